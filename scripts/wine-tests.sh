@@ -94,11 +94,17 @@ in_station() {  # in_station S|A|B command...
     ip netns exec "${netns[$s]}" env WINEPREFIX="$work/prefix-$s" "$@"
 }
 
+start_station() {
+    cp -a "$template" "$work/prefix-$1"
+    in_station "$1" wineserver -p
+    in_station "$1" "$wine_loader" wineboot >/dev/null 2>&1
+}
+pids=()
 for s in "${stations[@]}"; do
-    cp -a "$template" "$work/prefix-$s"
-    in_station "$s" wineserver -p
-    in_station "$s" "$wine_loader" wineboot >/dev/null 2>&1
+    start_station "$s" &
+    pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid"; done
 
 if [ -f "$build/vqx-filters.txt" ]; then
     while IFS= read -r library; do
