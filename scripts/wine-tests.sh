@@ -105,6 +105,12 @@ for s in "${stations[@]}"; do
     pids+=($!)
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
+# Each station's wineserver (which owns its Wine sockets) must live inside the station's namespace.
+server_namespaces=$(for pid in $(pgrep wineserver); do ip netns identify "$pid"; done)
+for s in "${stations[@]}"; do
+    grep -qx "${netns[$s]}" <<< "$server_namespaces" ||
+        { echo "wine-tests: no wineserver inside station $s's namespace" >&2; exit 1; }
+done
 
 if [ -f "$build/vqx-filters.txt" ]; then
     while IFS= read -r library; do
