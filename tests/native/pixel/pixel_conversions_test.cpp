@@ -175,8 +175,8 @@ TEST_P(RgbToYuv420Test, RefusesBuffersSmallerThanTheFrameAndTouchesNeither) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, RgbToYuv420Test,
                          ::testing::Values(CpuVariant::Scalar, CpuVariant::Sse2, CpuVariant::Avx2),
-                         [](const ::testing::TestParamInfo<CpuVariant>& info) {
-                             return std::string(vqx::kit::CpuVariantName(info.param));
+                         [](const ::testing::TestParamInfo<CpuVariant>& form) {
+                             return std::string(vqx::kit::CpuVariantName(form.param));
                          });
 
 struct YuvCase {
