@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 extern "C" {
-#include <libswscale/swscale.h>
 #include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
 }
 #if defined(VQX_HAVE_LIBYUV)
 #include <libyuv.h>
@@ -25,31 +26,40 @@ namespace {
 constexpr int kFrames = 300;
 
 struct Buffer {
-    explicit Buffer(std::size_t n) : data(static_cast<std::uint8_t*>(vqx::kit::AlignedAlloc(static_cast<long long>(n)))), size(n) {}
+    explicit Buffer(std::size_t n)
+        : data(static_cast<std::uint8_t*>(vqx::kit::AlignedAlloc(static_cast<long long>(n)))) {}
     ~Buffer() { vqx::kit::AlignedFree(data); }
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
     std::uint8_t* data;
-    std::size_t size;
 };
 
-double MedianMilliseconds(const std::function<void()>& frame) {
-    for (int i = 0; i < 10; ++i) {
-        frame();
-    }
+struct Candidate {
+    std::string name;
+    std::function<void()> frame;
     std::vector<double> times;
-    times.reserve(kFrames);
-    for (int i = 0; i < kFrames; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+};
+
+// Times the candidates in turn, frame after frame, so that a busy machine slows them all alike.
+void TimeSideBySide(std::vector<Candidate>& candidates) {
+    for (int i = 0; i < 10; ++i) {
+        for (Candidate& c : candidates) {
+            c.frame();
+        }
     }
-    std::nth_element(times.begin(), times.begin() + kFrames / 2, times.end());
-    return times[kFrames / 2];
+    for (int i = 0; i < kFrames; ++i) {
+        for (Candidate& c : candidates) {
+            const auto start = std::chrono::steady_clock::now();
+            c.frame();
+            c.times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
 }
 
-void Row(const char* name, int width, int height, double ms, double ours) {
-    std::printf("%-34s %4dx%-5d %8.3f ms  %6.2fx ours\n", name, width, height, ms, ms / ours);
+double Median(std::vector<double> times) {
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
 }
 
 void RunSize(int width, int height) {
@@ -68,51 +78,59 @@ void RunSize(int width, int height) {
 
     vqx::kit::InitCpuVariant();
     const vqx::kit::CpuVariant chosen = vqx::kit::ActiveCpuVariant();
-    auto ours = [&] {
-        vqx::colorconv::ConvertRgbToYuv420(vqx::kit::BgrLayout::Bgr32, frame, rgb.data, rgbBytes, yuv.data, yuvBytes);
-    };
-    const double oursMs = MedianMilliseconds(ours);
-    std::printf("%-34s %4dx%-5d %8.3f ms  (%s form)\n", "ours: flip in place + convert", width, height, oursMs,
-                vqx::kit::CpuVariantName(chosen));
-    for (vqx::kit::CpuVariant v : {vqx::kit::CpuVariant::Scalar, vqx::kit::CpuVariant::Sse2,
-                                   vqx::kit::CpuVariant::Avx2}) {
-        if (v == chosen || !vqx::kit::ForceCpuVariant(v)) {
+    std::vector<Candidate> candidates;
+    for (vqx::kit::CpuVariant v : {chosen, vqx::kit::CpuVariant::Sse2, vqx::kit::CpuVariant::Scalar}) {
+        if ((v == chosen && !candidates.empty()) || !vqx::kit::CpuVariantAvailable(v)) {
             continue;
         }
-        char name[64];
-        std::snprintf(name, sizeof name, "ours, %s form", vqx::kit::CpuVariantName(v));
-        Row(name, width, height, MedianMilliseconds(ours), oursMs);
+        candidates.push_back({std::string("ours, flip in place + convert, ") + vqx::kit::CpuVariantName(v),
+                              [&, v] {
+                                  vqx::kit::ForceCpuVariant(v);
+                                  vqx::colorconv::ConvertRgbToYuv420(vqx::kit::BgrLayout::Bgr32, frame, rgb.data,
+                                                                     rgbBytes, yuv.data, yuvBytes);
+                              },
+                              {}});
     }
-    vqx::kit::ForceCpuVariant(chosen);
-
     SwsContext* sws = sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P, SWS_POINT,
                                      nullptr, nullptr, nullptr);
+    // Bottom-up: start at the last row and step backwards.
+    const std::uint8_t* source[1] = {rgb.data + (height - 1) * static_cast<std::size_t>(width) * 4};
+    const int sourceStep[1] = {-width * 4};
     if (sws != nullptr) {
-        // Bottom-up: start at the last row and step backwards.
-        const std::uint8_t* source[1] = {rgb.data + (height - 1) * static_cast<std::size_t>(width) * 4};
-        const int sourceStep[1] = {-width * 4};
-        Row("libswscale BGRA->YUV420P, point", width, height,
-            MedianMilliseconds([&] { sws_scale(sws, source, sourceStep, 0, height, planes, planeSteps); }), oursMs);
-        sws_freeContext(sws);
+        candidates.push_back({"libswscale BGRA->YUV420P, point",
+                              [&] { sws_scale(sws, source, sourceStep, 0, height, planes, planeSteps); },
+                              {}});
     }
 #if defined(VQX_HAVE_LIBYUV)
     // A negative height makes libyuv read the source bottom-up.
-    Row("libyuv ARGBToI420, flipped source", width, height, MedianMilliseconds([&] {
-            libyuv::ARGBToI420(rgb.data, width * 4, planes[0], planeSteps[0], planes[1], planeSteps[1], planes[2],
-                               planeSteps[2], width, -height);
-        }),
-        oursMs);
+    candidates.push_back({"libyuv ARGBToI420, flipped source",
+                          [&] {
+                              libyuv::ARGBToI420(rgb.data, width * 4, planes[0], planeSteps[0], planes[1],
+                                                 planeSteps[1], planes[2], planeSteps[2], width, -height);
+                          },
+                          {}});
 #else
-    std::printf("%-34s not installed\n", "libyuv");
+    std::printf("libyuv: not installed\n");
 #endif
-    Row("memcpy of the RGB32 frame", width, height,
-        MedianMilliseconds([&] { std::memcpy(copy.data, rgb.data, rgbBytes); }), oursMs);
+    candidates.push_back({"memcpy of the RGB32 frame", [&] { std::memcpy(copy.data, rgb.data, rgbBytes); }, {}});
+
+    TimeSideBySide(candidates);
+    vqx::kit::ForceCpuVariant(chosen);
+    if (sws != nullptr) {
+        sws_freeContext(sws);
+    }
+    const double ours = Median(candidates.front().times);
+    for (const Candidate& c : candidates) {
+        const double ms = Median(c.times);
+        std::printf("%-40s %4dx%-5d %8.3f ms  %6.2fx ours\n", c.name.c_str(), width, height, ms, ms / ours);
+    }
 }
 
 }  // namespace
 
 int main() {
-    std::printf("median of %d frames\n", kFrames);
+    std::printf("median time per frame over %d frames, all timed in turn; first row: the form chosen at start-up\n",
+                kFrames);
     RunSize(1280, 720);
     RunSize(1920, 1088);
     return 0;

@@ -16,6 +16,7 @@ struct Avx2 {
     static constexpr int kLanes = 8;
     // Pixels 4 to 7 are loaded from byte 12 into the upper 128-bit lane.
     static constexpr int kReach24 = 28;
+    static constexpr bool kHasByteShuffle = true;
 
     static Vec Load(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
     static Vec Load24(const std::uint8_t* p) {
@@ -26,6 +27,7 @@ struct Avx2 {
     static Vec LoadWords(const std::uint8_t* p) {
         return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     }
+    static Vec ShuffleBytes(Vec v, Vec order) { return _mm256_shuffle_epi8(v, order); }
     static Vec Set1(int v) { return _mm256_set1_epi32(v); }
     static Vec Set4(int a, int b, int c, int d) { return _mm256_setr_epi32(a, b, c, d, a, b, c, d); }
     static Vec And(Vec a, Vec b) { return _mm256_and_si256(a, b); }

@@ -14,6 +14,7 @@ struct Sse2 {
     using Vec = __m128i;
     static constexpr int kLanes = 4;
     static constexpr int kReach24 = 16;
+    static constexpr bool kHasByteShuffle = false;
 
     static Vec Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
     static Vec Load24(const std::uint8_t* p) { return Load(p); }

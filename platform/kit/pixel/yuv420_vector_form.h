@@ -6,6 +6,7 @@
 // One chunk is 2 x V::kLanes pixels of two rows. Pixels travel as 32-bit lanes B | G << 8 | R << 16 (the top
 // byte is ignored). The multiply-adds reproduce the integer form exactly:
 //   Y:  (B, 2G) . (6423, 16515) + (R, 66) . (16843, 16384)  =  6423 B + 33030 G + 16843 R + 0x108000
+//       (with a byte shuffle: (B, G) . (6423, 16515) + (R, G) . (16843, 16515), plus the constant)
 //   Cb: (sB, sG) . (28770, -19071) + (sR, sX) . (-9699, 0), plus the bias; Cr likewise.
 
 #include <cstring>
@@ -30,6 +31,13 @@ struct ChunkKernel {
     static int Pair(int low, int high) {
         return static_cast<int>((static_cast<unsigned>(static_cast<unsigned short>(high)) << 16) |
                                 static_cast<unsigned short>(low));
+    }
+
+    // A byte order for each 32-bit lane of a 128-bit lane, given for lane 0: later lanes take bytes 4 further on.
+    static Vec PerPixelOrder(unsigned first) {
+        const unsigned next = 0x00040004u;
+        return V::Set4(static_cast<int>(first), static_cast<int>(first + next), static_cast<int>(first + 2 * next),
+                       static_cast<int>(first + 3 * next));
     }
 
     static Vec LoadPixels(const std::uint8_t* p) {
@@ -58,12 +66,21 @@ struct ChunkKernel {
     }
 
     static Vec Luma(Vec px) {
-        const Vec low = V::Set1(0xFF);
-        const Vec blueGreen = V::Or(V::And(px, low), V::template Sll32<9>(V::And(px, V::Set1(0xFF00))));
-        const Vec redConstant = V::Or(V::And(V::template Srl32<16>(px), low), V::Set1(66 << 16));
-        const Vec sum = V::Add32(V::Madd(blueGreen, V::Set1(Pair(6423, 16515))),
-                                 V::Madd(redConstant, V::Set1(Pair(16843, 16384))));
-        return V::template Srl32<16>(sum);
+        if constexpr (V::kHasByteShuffle) {
+            // (B, G) . (6423, 16515) + (R, G) . (16843, 16515), G paired twice instead of doubled.
+            const Vec blueGreen = V::ShuffleBytes(px, PerPixelOrder(0x80018000u));
+            const Vec redGreen = V::ShuffleBytes(px, PerPixelOrder(0x80018002u));
+            const Vec sum = V::Add32(V::Madd(blueGreen, V::Set1(Pair(6423, 16515))),
+                                     V::Madd(redGreen, V::Set1(Pair(16843, 16515))));
+            return V::template Srl32<16>(V::Add32(sum, V::Set1(0x108000)));
+        } else {
+            const Vec low = V::Set1(0xFF);
+            const Vec blueGreen = V::Or(V::And(px, low), V::template Sll32<9>(V::And(px, V::Set1(0xFF00))));
+            const Vec redConstant = V::Or(V::And(V::template Srl32<16>(px), low), V::Set1(66 << 16));
+            const Vec sum = V::Add32(V::Madd(blueGreen, V::Set1(Pair(6423, 16515))),
+                                     V::Madd(redConstant, V::Set1(Pair(16843, 16384))));
+            return V::template Srl32<16>(sum);
+        }
     }
 
     // 16-bit sums of the four bytes of each 2x2 block, in block order: [sB sG sR sX] per 64 bits.
