@@ -33,9 +33,8 @@ struct ChunkKernel {
                                 static_cast<unsigned short>(low));
     }
 
-    // A byte order for each 32-bit lane of a 128-bit lane, given for lane 0: later lanes take bytes 4 further on.
-    static Vec PerPixelOrder(unsigned first) {
-        const unsigned next = 0x00040004u;
+    // A byte order for the four 32-bit lanes of each 128-bit lane: the first lane's, then raised by next per lane.
+    static Vec PerPixelOrder(unsigned first, unsigned next) {
         return V::Set4(static_cast<int>(first), static_cast<int>(first + next), static_cast<int>(first + 2 * next),
                        static_cast<int>(first + 3 * next));
     }
@@ -43,6 +42,8 @@ struct ChunkKernel {
     static Vec LoadPixels(const std::uint8_t* p) {
         if constexpr (L == BgrLayout::Bgr32) {
             return V::Load(p);
+        } else if constexpr (L == BgrLayout::Bgr24 && V::kHasByteShuffle) {
+            return V::ShuffleBytes(V::Load24(p), PerPixelOrder(0x80020100u, 0x00030303u));
         } else if constexpr (L == BgrLayout::Bgr24) {
             // Within each 128-bit lane, 32-bit lane i takes bytes 3i to 3i + 2.
             const Vec v = V::Load24(p);
@@ -68,8 +69,8 @@ struct ChunkKernel {
     static Vec Luma(Vec px) {
         if constexpr (V::kHasByteShuffle) {
             // (B, G) . (6423, 16515) + (R, G) . (16843, 16515), G paired twice instead of doubled.
-            const Vec blueGreen = V::ShuffleBytes(px, PerPixelOrder(0x80018000u));
-            const Vec redGreen = V::ShuffleBytes(px, PerPixelOrder(0x80018002u));
+            const Vec blueGreen = V::ShuffleBytes(px, PerPixelOrder(0x80018000u, 0x00040004u));
+            const Vec redGreen = V::ShuffleBytes(px, PerPixelOrder(0x80018002u, 0x00040004u));
             const Vec sum = V::Add32(V::Madd(blueGreen, V::Set1(Pair(6423, 16515))),
                                      V::Madd(redGreen, V::Set1(Pair(16843, 16515))));
             return V::template Srl32<16>(V::Add32(sum, V::Set1(0x108000)));
