@@ -1,5 +1,7 @@
 #include "kit/pixel/bgr_to_yuv420.h"
 
+#include <climits>
+
 #include "kit/base/cpu_variant.h"
 #include "kit/pixel/mirror.h"
 #include "kit/pixel/yuv420_variants.h"
@@ -22,13 +24,16 @@ const detail::Yuv420Forms& ActiveForms() {
     return forms != nullptr ? *forms : detail::kScalarForms;
 }
 
+// Rows of up to 4-byte pixels stay addressable with an int.
+constexpr int kWidestRow = INT_MAX / 4;
+
 // kStatusOk when there is an even part to convert; the status to return otherwise.
 KitStatus CheckArguments(BgrLayout layout, const std::uint8_t* src, std::ptrdiff_t srcStep,
                          const Yuv420Planes& planes, int width, int height) {
     if (src == nullptr || planes.y == nullptr || planes.cb == nullptr || planes.cr == nullptr) {
         return kStatusNullPointer;
     }
-    if (width < 2 || height < 2) {
+    if (width < 2 || height < 2 || width > kWidestRow) {
         return kStatusSizeError;
     }
     if (srcStep < static_cast<std::ptrdiff_t>(width) * BytesPerPixel(layout) || planes.yStep < width ||
@@ -56,7 +61,7 @@ KitStatus BgrToYuv420(BgrLayout layout, const std::uint8_t* src, std::ptrdiff_t 
 
 KitStatus FlipBgrToYuv420(BgrLayout layout, std::uint8_t* src, std::ptrdiff_t srcStep, const Yuv420Planes& planes,
                           int width, int height) {
-    if (src != nullptr && width >= 0 && height >= 0 && (width < 2 || height < 2)) {
+    if (src != nullptr && width >= 0 && width <= kWidestRow && height >= 0 && (width < 2 || height < 2)) {
         // Too small to convert, but still mirrored.
         MirrorInPlace(src, srcStep, width * BytesPerPixel(layout), height);
         return kStatusSizeError;
