@@ -24,6 +24,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     iproute2 dpkg-dev pkg-config make xz-utils
     libswscale-dev libavutil-dev
+    libyuv-dev
 )
 missing=()
 for p in "${packages[@]}"; do
