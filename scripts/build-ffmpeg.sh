@@ -5,7 +5,7 @@
 # a second run only prints the install prefix.
 set -euo pipefail
 
-cache_root=${VQX_CACHE:-/var/cache/vqx-build}
+. "$(dirname "$0")/build-cache.sh"
 version=$(apt-cache showsrc ffmpeg | sed -n 's/^Version: //p' | sort -V | tail -n 1)
 [ -n "$version" ] || { echo "build-ffmpeg: no ffmpeg source package (deb-src missing?)" >&2; exit 1; }
 
@@ -20,17 +20,7 @@ configure_args=(
     --enable-avcodec --enable-avutil --enable-swscale --enable-w32threads
     --enable-encoder=mpeg4 --enable-decoder=mpeg4 --enable-parser=mpeg4video
 )
-key=$(printf '%s\n' "$version" "${configure_args[@]}" | sha256sum | cut -c1-16)
-prefix="$cache_root/ffmpeg-mingw64-${version//[:~]/_}-$key"
-
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache_root"
-work=$(mktemp -d "$cache_root/ffmpeg-build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+cache_begin ffmpeg-mingw64 "$version" "${configure_args[@]}"
 (
     cd "$work"
     apt-get source --download-only -q "ffmpeg=$version" >&2
@@ -42,5 +32,4 @@ trap 'rm -rf "$work"' EXIT
     make install >&2
 )
 printf '%s\n' "$version" "${configure_args[@]}" > "$prefix/configure-line.txt"
-touch "$prefix/.complete"
-echo "$prefix"
+cache_end

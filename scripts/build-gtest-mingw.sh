@@ -4,18 +4,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-cache_root=${VQX_CACHE:-/var/cache/vqx-build}
+. "$here/scripts/build-cache.sh"
 version=$(dpkg-query -W -f='${Version}' googletest)
-key=$(printf '%s\n' "$version" "$(sha256sum "$here/cmake/toolchain-mingw64.cmake")" | sha256sum | cut -c1-16)
-prefix="$cache_root/gtest-mingw64-${version//[:~]/_}-$key"
-
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-mkdir -p "$cache_root"
-work=$(mktemp -d "$cache_root/gtest-build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+cache_begin gtest-mingw64 "$version" "$(sha256sum "$here/cmake/toolchain-mingw64.cmake")"
 cmake -S /usr/src/googletest -B "$work" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -23,5 +14,4 @@ cmake -S /usr/src/googletest -B "$work" -G Ninja \
 cmake --build "$work" >&2
 rm -rf "$prefix"
 cmake --install "$work" >&2
-touch "$prefix/.complete"
-echo "$prefix"
+cache_end
