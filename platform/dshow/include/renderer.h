@@ -34,10 +34,15 @@ protected:
     CBaseRenderer* m_pRenderer;
 };
 
-class CBaseRenderer : public CBaseFilter {
+class CBaseRenderer : public CBaseFilter, public IAMFilterMiscFlags {
 public:
     CBaseRenderer(REFCLSID RenderClass, LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr);
     ~CBaseRenderer() override;
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+    // The graph counts the renderers by this flag to know when every stream has ended.
+    STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
     // IMediaFilter
     STDMETHODIMP Stop() override;
@@ -142,7 +147,7 @@ protected:
     IQualityControl* m_pQSink;  // not referenced
     int m_cFramesDrawn;
     int m_cFramesDropped;
-    DWORD m_tStreamingStart;    // timeGetTime at Run, or the streaming time once stopped
+    DWORD m_tStreamingStart;    // timeGetTime at the stream's start time, or the length of the run once stopped
     int m_cSyncSamples;         // presented samples with time stamps
     double m_sumSync;           // of the sync offsets, ms
     double m_sumSqSync;

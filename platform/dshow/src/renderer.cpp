@@ -86,6 +86,12 @@ CBaseRenderer::~CBaseRenderer() {
     if (m_bOwnInputPin) delete m_pInputPin;
 }
 
+STDMETHODIMP CBaseRenderer::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
+    CheckPointer(ppv, E_POINTER);
+    if (IsEqualIID(riid, IID_IAMFilterMiscFlags)) return GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
+    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
 int CBaseRenderer::GetPinCount() { return 1; }
 
 CBasePin* CBaseRenderer::GetPin(int n) {

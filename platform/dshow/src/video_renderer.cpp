@@ -42,7 +42,10 @@ void CBaseVideoRenderer::ResetStatistics() {
 
 HRESULT CBaseVideoRenderer::OnStartStreaming() {
     ResetStatistics();
+    // The stream starts at the start time of Run, which the graph sets a little ahead of the clock.
     m_tStreamingStart = timeGetTime();
+    REFERENCE_TIME streamTime = 0;
+    if (CurrentStreamTime(&streamTime) && streamTime < 0) m_tStreamingStart += static_cast<DWORD>(-streamTime / 10000);
     return NOERROR;
 }
 
@@ -89,8 +92,8 @@ STDMETHODIMP CBaseVideoRenderer::get_FramesDrawn(int* pcFramesDrawn) {
 STDMETHODIMP CBaseVideoRenderer::get_AvgFrameRate(int* piAvgFrameRate) {
     CheckPointer(piAvgFrameRate, E_POINTER);
     CAutoLock lock(&m_InterfaceLock);
-    const DWORD elapsed = m_bStreaming ? timeGetTime() - m_tStreamingStart : m_tStreamingStart;
-    *piAvgFrameRate = elapsed == 0 ? 0 : MulDiv(m_cFramesDrawn, 100000, static_cast<int>(elapsed));
+    const LONG elapsed = static_cast<LONG>(m_bStreaming ? timeGetTime() - m_tStreamingStart : m_tStreamingStart);
+    *piAvgFrameRate = elapsed <= 0 ? 0 : MulDiv(m_cFramesDrawn, 100000, elapsed);
     return NOERROR;
 }
 

@@ -27,7 +27,11 @@ public:
             return E_FAIL;
         return S_OK;
     }
-    void OnReceiveFirstSample(IMediaSample*) override { ++m_firstSampleCalls; }
+    // As the system's send filter does: a sample that arrives while paused is shown at once.
+    void OnReceiveFirstSample(IMediaSample* sample) override {
+        ++m_firstSampleCalls;
+        DoRenderSample(sample);
+    }
     HRESULT DoRenderSample(IMediaSample* sample) override {
         TestFrameRecord record{};
         BYTE* data = nullptr;

@@ -34,8 +34,8 @@ public:
         // in CompleteConnect, when the input has its new type.
         FILTER_STATE state;
         if (GetState(100, &state) != S_OK || state != State_Stopped) return VFW_E_TYPE_NOT_ACCEPTED;
-        if (m_pOutput->IsConnected() && !m_pInput->IsConnected()) m_reconnectOutput = TRUE;
-        return m_pOutput->IsConnected() && m_pInput->IsConnected() ? VFW_E_TYPE_NOT_ACCEPTED : S_OK;
+        if (m_pOutput->IsConnected()) m_reconnectOutput = TRUE;
+        return S_OK;
     }
     HRESULT GetMediaType(int position, CMediaType* type) override {
         if (position < 0) return E_INVALIDARG;
