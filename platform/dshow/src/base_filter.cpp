@@ -1,0 +1,214 @@
+#include "base_filter.h"
+
+#include <cwchar>
+#include <new>
+
+#include "enumerators.h"
+
+namespace {
+WCHAR* CopyName(LPCWSTR name) {
+    if (!name) return nullptr;
+    const size_t length = wcslen(name) + 1;
+    auto* copy = new (std::nothrow) WCHAR[length];
+    if (copy) wmemcpy(copy, name, length);
+    return copy;
+}
+}  // namespace
+
+CBaseFilter::CBaseFilter(LPCTSTR pName, LPUNKNOWN pUnk, CCritSec* pLock, REFCLSID clsid)
+    : CUnknown(pName, pUnk),
+      m_State(State_Stopped),
+      m_pClock(nullptr),
+      m_tStart(0),
+      m_clsid(clsid),
+      m_pLock(pLock),
+      m_pName(nullptr),
+      m_pGraph(nullptr),
+      m_pSink(nullptr) {}
+
+CBaseFilter::CBaseFilter(LPCTSTR pName, LPUNKNOWN pUnk, CCritSec* pLock, REFCLSID clsid, HRESULT*)
+    : CBaseFilter(pName, pUnk, pLock, clsid) {}
+
+CBaseFilter::~CBaseFilter() {
+    delete[] m_pName;
+    if (m_pClock) m_pClock->Release();
+}
+
+STDMETHODIMP CBaseFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
+    CheckPointer(ppv, E_POINTER);
+    if (IsEqualIID(riid, IID_IBaseFilter)) return GetInterface(static_cast<IBaseFilter*>(this), ppv);
+    if (IsEqualIID(riid, IID_IMediaFilter)) return GetInterface(static_cast<IMediaFilter*>(this), ppv);
+    if (IsEqualIID(riid, IID_IPersist)) return GetInterface(static_cast<IPersist*>(this), ppv);
+    return CUnknown::NonDelegatingQueryInterface(riid, ppv);
+}
+
+STDMETHODIMP CBaseFilter::GetClassID(CLSID* pClsID) {
+    CheckPointer(pClsID, E_POINTER);
+    *pClsID = m_clsid;
+    return NOERROR;
+}
+
+STDMETHODIMP CBaseFilter::Stop() {
+    CAutoLock lock(m_pLock);
+    HRESULT result = NOERROR;
+    if (m_State != State_Stopped) {
+        for (int i = 0; i < GetPinCount(); ++i) {
+            CBasePin* pin = GetPin(i);
+            if (pin && pin->IsConnected()) {
+                const HRESULT hr = pin->Inactive();
+                if (FAILED(hr) && SUCCEEDED(result)) result = hr;
+            }
+        }
+    }
+    m_State = State_Stopped;
+    return result;
+}
+
+STDMETHODIMP CBaseFilter::Pause() {
+    CAutoLock lock(m_pLock);
+    if (m_State == State_Stopped) {
+        for (int i = 0; i < GetPinCount(); ++i) {
+            CBasePin* pin = GetPin(i);
+            if (pin && pin->IsConnected()) {
+                const HRESULT hr = pin->Active();
+                if (FAILED(hr)) return hr;
+            }
+        }
+    }
+    m_State = State_Paused;
+    return S_OK;
+}
+
+STDMETHODIMP CBaseFilter::Run(REFERENCE_TIME tStart) {
+    CAutoLock lock(m_pLock);
+    m_tStart = tStart;
+    if (m_State == State_Stopped) {
+        const HRESULT hr = Pause();
+        if (FAILED(hr)) return hr;
+    }
+    if (m_State != State_Running) {
+        for (int i = 0; i < GetPinCount(); ++i) {
+            CBasePin* pin = GetPin(i);
+            if (pin && pin->IsConnected()) {
+                const HRESULT hr = pin->Run(tStart);
+                if (FAILED(hr)) return hr;
+            }
+        }
+    }
+    m_State = State_Running;
+    return S_OK;
+}
+
+STDMETHODIMP CBaseFilter::GetState(DWORD, FILTER_STATE* State) {
+    CheckPointer(State, E_POINTER);
+    *State = m_State;
+    return S_OK;
+}
+
+STDMETHODIMP CBaseFilter::SetSyncSource(IReferenceClock* pClock) {
+    CAutoLock lock(m_pLock);
+    if (pClock) pClock->AddRef();
+    if (m_pClock) m_pClock->Release();
+    m_pClock = pClock;
+    return NOERROR;
+}
+
+STDMETHODIMP CBaseFilter::GetSyncSource(IReferenceClock** pClock) {
+    CheckPointer(pClock, E_POINTER);
+    CAutoLock lock(m_pLock);
+    *pClock = m_pClock;
+    if (m_pClock) m_pClock->AddRef();
+    return NOERROR;
+}
+
+STDMETHODIMP CBaseFilter::EnumPins(IEnumPins** ppEnum) {
+    CheckPointer(ppEnum, E_POINTER);
+    auto* pins = new (std::nothrow) CEnumPins(this, 0);
+    if (!pins) {
+        *ppEnum = nullptr;
+        return E_OUTOFMEMORY;
+    }
+    return pins->NonDelegatingQueryInterface(IID_IEnumPins, reinterpret_cast<void**>(ppEnum));
+}
+
+STDMETHODIMP CBaseFilter::FindPin(LPCWSTR Id, IPin** ppPin) {
+    CheckPointer(ppPin, E_POINTER);
+    CheckPointer(Id, E_POINTER);
+    CAutoLock lock(m_pLock);
+    for (int i = 0; i < GetPinCount(); ++i) {
+        CBasePin* pin = GetPin(i);
+        if (pin && pin->Name() && wcscmp(pin->Name(), Id) == 0) {
+            *ppPin = pin;
+            pin->AddRef();
+            return S_OK;
+        }
+    }
+    *ppPin = nullptr;
+    return VFW_E_NOT_FOUND;
+}
+
+STDMETHODIMP CBaseFilter::QueryFilterInfo(FILTER_INFO* pInfo) {
+    CheckPointer(pInfo, E_POINTER);
+    pInfo->achName[0] = 0;
+    if (m_pName) {
+        wcsncpy(pInfo->achName, m_pName, MAX_FILTER_NAME - 1);
+        pInfo->achName[MAX_FILTER_NAME - 1] = 0;
+    }
+    pInfo->pGraph = m_pGraph;
+    if (m_pGraph) m_pGraph->AddRef();
+    return NOERROR;
+}
+
+STDMETHODIMP CBaseFilter::JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR pName) {
+    CAutoLock lock(m_pLock);
+    m_pGraph = pGraph;
+    m_pSink = nullptr;
+    if (m_pGraph) {
+        // The sink lives as long as the graph, which holds this filter: no reference is kept.
+        if (SUCCEEDED(m_pGraph->QueryInterface(IID_IMediaEventSink, reinterpret_cast<void**>(&m_pSink))))
+            m_pSink->Release();
+        else
+            m_pSink = nullptr;
+    }
+    delete[] m_pName;
+    m_pName = CopyName(pName);
+    return NOERROR;
+}
+
+STDMETHODIMP CBaseFilter::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
+
+HRESULT CBaseFilter::StreamTime(REFERENCE_TIME& rtStream) {
+    if (!m_pClock) return VFW_E_NO_CLOCK;
+    REFERENCE_TIME now = 0;
+    const HRESULT hr = m_pClock->GetTime(&now);
+    if (FAILED(hr)) return hr;
+    rtStream = now - m_tStart;
+    return S_OK;
+}
+
+BOOL CBaseFilter::IsActive() {
+    CAutoLock lock(m_pLock);
+    return m_State == State_Paused || m_State == State_Running;
+}
+
+BOOL CBaseFilter::IsStopped() { return m_State == State_Stopped; }
+
+HRESULT CBaseFilter::NotifyEvent(long EventCode, LONG_PTR EventParam1, LONG_PTR EventParam2) {
+    IMediaEventSink* sink = m_pSink;
+    if (!sink) return E_NOTIMPL;
+    if (EventCode == EC_COMPLETE) EventParam2 = reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this));
+    return sink->Notify(EventCode, EventParam1, EventParam2);
+}
+
+HRESULT CBaseFilter::ReconnectPin(IPin* pPin, const AM_MEDIA_TYPE* pmt) {
+    if (!m_pGraph) return E_NOINTERFACE;
+    if (pmt) {
+        IFilterGraph2* graph2 = nullptr;
+        if (SUCCEEDED(m_pGraph->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void**>(&graph2)))) {
+            const HRESULT hr = graph2->ReconnectEx(pPin, pmt);
+            graph2->Release();
+            return hr;
+        }
+    }
+    return m_pGraph->Reconnect(pPin);
+}

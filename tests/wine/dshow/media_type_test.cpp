@@ -1,0 +1,79 @@
+// CMediaType owns its format block: copies are deep, resizing keeps the content, equality sees every byte.
+#include <streams.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+CMediaType VideoType(LONG width) {
+    CMediaType type(&MEDIATYPE_Video);
+    type.SetSubtype(&MEDIASUBTYPE_RGB32);
+    type.SetFormatType(&FORMAT_VideoInfo);
+    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type.AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
+    info->bmiHeader.biWidth = width;
+    return type;
+}
+
+TEST(MediaType, CopiesAreDeepAndEqualityComparesEveryFormatByte) {
+    CMediaType original = VideoType(640);
+    CMediaType copy(original);
+    ASSERT_NE(copy.Format(), original.Format());
+    EXPECT_TRUE(copy == original);
+    reinterpret_cast<VIDEOINFOHEADER*>(copy.Format())->AvgTimePerFrame = 1;
+    EXPECT_TRUE(copy != original);
+
+    AM_MEDIA_TYPE* created = CreateMediaType(&original);
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(CMediaType(*created) == original);
+    DeleteMediaType(created);
+}
+
+TEST(MediaType, ReallocKeepsContentAndZeroFillsTheRest) {
+    CMediaType type = VideoType(800);
+    ASSERT_NE(type.ReallocFormatBuffer(1128), nullptr);
+    EXPECT_EQ(type.FormatLength(), 1128u);
+    EXPECT_EQ(HEADER(type.Format())->biWidth, 800);
+    for (ULONG i = sizeof(VIDEOINFOHEADER); i < 1128; ++i) ASSERT_EQ(type.Format()[i], 0) << i;
+    type.ResetFormatBuffer();
+    EXPECT_EQ(type.FormatLength(), 0u);
+    EXPECT_EQ(type.Format(), nullptr);
+}
+
+TEST(MediaType, PartialTypesMatchOnTheFieldsTheySet) {
+    const CMediaType full = VideoType(320);
+    CMediaType partial(&MEDIATYPE_Video);
+    EXPECT_TRUE(partial.IsPartiallySpecified());
+    EXPECT_TRUE(full.MatchesPartial(&partial));
+    partial.SetSubtype(&MEDIASUBTYPE_RGB24);
+    EXPECT_FALSE(full.MatchesPartial(&partial));
+    EXPECT_FALSE(full.IsPartiallySpecified());
+}
+
+struct SubtypeCase {
+    WORD bitCount;
+    DWORD compression;
+    const GUID* subtype;
+};
+
+class BitmapSubtype : public ::testing::TestWithParam<SubtypeCase> {};
+
+TEST_P(BitmapSubtype, FollowsBitCountOrFourcc) {
+    BITMAPINFOHEADER header{};
+    header.biBitCount = GetParam().bitCount;
+    header.biCompression = GetParam().compression;
+    EXPECT_TRUE(IsEqualGUID(GetBitmapSubtype(&header), *GetParam().subtype));
+}
+
+const GUID kMp4v = {0x5634504D, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BitmapSubtype,
+                         ::testing::Values(SubtypeCase{32, BI_RGB, &MEDIASUBTYPE_RGB32},
+                                           SubtypeCase{24, BI_RGB, &MEDIASUBTYPE_RGB24},
+                                           SubtypeCase{16, BI_RGB, &MEDIASUBTYPE_RGB555},
+                                           SubtypeCase{8, BI_RGB, &MEDIASUBTYPE_RGB8},
+                                           SubtypeCase{12, BI_RGB, &GUID_NULL},
+                                           SubtypeCase{32, MAKEFOURCC('M', 'P', '4', 'V'), &kMp4v}));
+
+}  // namespace
