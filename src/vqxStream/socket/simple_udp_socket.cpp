@@ -46,8 +46,8 @@ int CSimpleUDPSocket::BindAnyInterface(unsigned short port) {
 }
 
 int CSimpleUDPSocket::SetByteOption(int option, unsigned char value) {
-    const char byte = static_cast<char>(value);
-    return setsockopt(SocketHandle, IPPROTO_IP, option, &byte, 1) == 0 ? 0 : WSAGetLastError();
+    const char optionValue = static_cast<char>(value);
+    return setsockopt(SocketHandle, IPPROTO_IP, option, &optionValue, 1) == 0 ? 0 : WSAGetLastError();
 }
 
 int CSimpleUDPSocket::SetMembership(int option, const ip_mreq& membership) {
