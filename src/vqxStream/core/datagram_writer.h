@@ -16,7 +16,8 @@ constexpr std::int32_t kNothingToSend = 1;   // S_FALSE: empty frame, or one too
 // A non-owning reference to "send these bytes as one datagram"; its result is not used.
 class DatagramSend {
 public:
-    template <typename Function>
+    template <typename Function,
+              typename = std::enable_if_t<!std::is_same_v<std::decay_t<Function>, DatagramSend>>>
     DatagramSend(Function&& function)  // NOLINT: implicit, so that a lambda can be passed directly
         : context_(const_cast<void*>(static_cast<const void*>(&function))), call_(&Call<Function>) {}
 
