@@ -80,6 +80,26 @@ TEST(MulticastSender, SecondDestinationDropsTheFirstGroup) {
     EXPECT_EQ(multicast.Close(), 0);
 }
 
+TEST(MulticastSender, FailedSecondJoinLeavesNoGroup) {
+    Reachable<CSimpleMulticastSocket> multicast;
+    ASSERT_EQ(multicast.Create(), 0);
+    ASSERT_EQ(multicast.SetDestination(kGroupA, 20508), 0);
+    const unsigned short port = multicast.LocalPort();
+    ip_mreq already{};
+    already.imr_multiaddr.s_addr = inet_addr(kGroupB);
+    already.imr_interface.s_addr = htonl(INADDR_ANY);
+    ASSERT_EQ(setsockopt(multicast.SocketHandle, IPPROTO_IP, IP_ADD_MEMBERSHIP,
+                         reinterpret_cast<const char*>(&already), sizeof already),
+              0);
+
+    const int joined = multicast.SetDestination(kGroupB, 20508);
+    EXPECT_NE(joined, 0) << "a second join of one group fails";
+    EXPECT_NE(joined, -1);
+    EXPECT_NE(joined, -2);
+    auto toA = NewSender(kGroupA, port);
+    EXPECT_FALSE(Arrives(*toA, multicast, 64, kQuietMs)) << "the first group was dropped before the join";
+}
+
 TEST(MulticastSender, SendsToItsGroupWithTheTimeToLiveGiven) {
     Reachable<CRecvSocket> receiver;
     ASSERT_EQ(receiver.Create(), 0);
