@@ -308,33 +308,23 @@ HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin* pPin, IMemAllocator** ppAl
     ALLOCATOR_PROPERTIES props{};
     pPin->GetAllocatorRequirements(&props);
     if (props.cbAlign == 0) props.cbAlign = 1;
-    HRESULT hr = pPin->GetAllocator(ppAlloc);
-    if (SUCCEEDED(hr) && *ppAlloc) {
-        ALLOCATOR_PROPERTIES request = props;
-        hr = DecideBufferSize(*ppAlloc, &request);
-        if (SUCCEEDED(hr)) {
-            hr = pPin->NotifyAllocator(*ppAlloc, FALSE);
+    // Sizes the allocator in *ppAlloc and hands it to the input pin; releases it when either refuses.
+    auto settle = [&](HRESULT hr) -> HRESULT {
+        if (SUCCEEDED(hr) && *ppAlloc) {
+            ALLOCATOR_PROPERTIES request = props;
+            hr = DecideBufferSize(*ppAlloc, &request);
+            if (SUCCEEDED(hr)) hr = pPin->NotifyAllocator(*ppAlloc, FALSE);
             if (SUCCEEDED(hr)) return NOERROR;
         }
-    }
-    if (*ppAlloc) {
-        (*ppAlloc)->Release();
-        *ppAlloc = nullptr;
-    }
-    hr = InitAllocator(ppAlloc);
-    if (SUCCEEDED(hr)) {
-        ALLOCATOR_PROPERTIES request = props;
-        hr = DecideBufferSize(*ppAlloc, &request);
-        if (SUCCEEDED(hr)) {
-            hr = pPin->NotifyAllocator(*ppAlloc, FALSE);
-            if (SUCCEEDED(hr)) return NOERROR;
+        if (*ppAlloc) {
+            (*ppAlloc)->Release();
+            *ppAlloc = nullptr;
         }
-    }
-    if (*ppAlloc) {
-        (*ppAlloc)->Release();
-        *ppAlloc = nullptr;
-    }
-    return hr;
+        return FAILED(hr) ? hr : E_FAIL;
+    };
+    // The downstream pin's allocator first, then our own.
+    if (SUCCEEDED(settle(pPin->GetAllocator(ppAlloc)))) return NOERROR;
+    return settle(InitAllocator(ppAlloc));
 }
 
 HRESULT CBaseOutputPin::InitAllocator(IMemAllocator** ppAlloc) {

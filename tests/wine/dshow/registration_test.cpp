@@ -2,39 +2,13 @@
 // created by moniker into Wine's graph, and is gone after unregistering.
 #include <string>
 
+#include "device_lookup.h"
 #include "dshow_test_support.h"
 
 namespace {
 
 using vqx_test::ComPtr;
-
-// The moniker of the filter with this friendly name in a category, or none.
-bool FindMoniker(const CLSID& category, const wchar_t* name, IMoniker** found) {
-    ComPtr<ICreateDevEnum> devices;
-    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                devices.OutVoid())))
-        return false;
-    ComPtr<IEnumMoniker> monikers;
-    if (devices->CreateClassEnumerator(category, monikers.Out(), 0) != S_OK) return false;
-    IMoniker* moniker = nullptr;
-    while (monikers->Next(1, &moniker, nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        bool match = false;
-        if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.OutVoid()))) {
-            VARIANT value;
-            VariantInit(&value);
-            match = SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
-                    std::wstring(value.bstrVal) == name;
-            VariantClear(&value);
-        }
-        if (match) {
-            *found = moniker;
-            return true;
-        }
-        moniker->Release();
-    }
-    return false;
-}
+using vqx_test::FindMoniker;
 
 std::wstring ThreadingModel(const CLSID& clsid) {
     wchar_t guid[40] = {};

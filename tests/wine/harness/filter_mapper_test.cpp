@@ -2,9 +2,8 @@
 // device enumerator, in the two categories the system uses.
 #include <dshow.h>
 
-#include <string>
-
 #include "com_test_support.h"
+#include "device_lookup.h"
 
 namespace {
 
@@ -13,27 +12,6 @@ using vqx_test::ComPtr;
 // {6B1E0F0A-5C7D-4E2B-9A3F-0D1C2B3A4E5F}: a class id used only by this test.
 const CLSID kProbeClsid = {0x6b1e0f0a, 0x5c7d, 0x4e2b, {0x9a, 0x3f, 0x0d, 0x1c, 0x2b, 0x3a, 0x4e, 0x5f}};
 const wchar_t kProbeName[] = L"vqxHarnessProbe";
-
-bool FindByFriendlyName(const CLSID& category, const wchar_t* name) {
-    ComPtr<ICreateDevEnum> devices;
-    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                devices.OutVoid())))
-        return false;
-    ComPtr<IEnumMoniker> monikers;
-    if (devices->CreateClassEnumerator(category, monikers.Out(), 0) != S_OK) return false;
-    ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.Out(), nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.OutVoid()))) continue;
-        VARIANT value;
-        VariantInit(&value);
-        const bool match = SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
-                           std::wstring(value.bstrVal) == name;
-        VariantClear(&value);
-        if (match) return true;
-    }
-    return false;
-}
 
 struct CategoryCase {
     const char* label;
@@ -62,11 +40,11 @@ TEST_P(FilterMapper, RegisteredFilterIsFoundByFriendlyName) {
     filter.rgPins2 = &pin;
 
     mapper->UnregisterFilter(&category, nullptr, kProbeClsid);
-    ASSERT_FALSE(FindByFriendlyName(category, kProbeName));
+    ASSERT_FALSE(vqx_test::IsRegistered(category, kProbeName));
     ASSERT_EQ(mapper->RegisterFilter(kProbeClsid, kProbeName, nullptr, &category, nullptr, &filter), S_OK);
-    EXPECT_TRUE(FindByFriendlyName(category, kProbeName));
+    EXPECT_TRUE(vqx_test::IsRegistered(category, kProbeName));
     ASSERT_EQ(mapper->UnregisterFilter(&category, nullptr, kProbeClsid), S_OK);
-    EXPECT_FALSE(FindByFriendlyName(category, kProbeName));
+    EXPECT_FALSE(vqx_test::IsRegistered(category, kProbeName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, FilterMapper,
