@@ -23,7 +23,7 @@ packages=(
     nasm cmake ninja-build clang libclang-rt-14-dev llvm
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     iproute2 dpkg-dev pkg-config make xz-utils
-    libswscale-dev libavutil-dev
+    libavcodec-dev libswscale-dev libavutil-dev
 )
 missing=()
 for p in "${packages[@]}"; do
