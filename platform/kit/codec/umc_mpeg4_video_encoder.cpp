@@ -1,5 +1,6 @@
 #include "umc_mpeg4_video_encoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@ namespace {
 constexpr int kMaxCodedDimension = 8190;
 // Keeps libavcodec from inserting I-VOPs of its own at scene changes.
 constexpr int kNoSceneChangeDetection = 1000000000;
+constexpr int kMaxRateFactor = 2;
 
 bool ValidQuantiser(int q) {
     return q >= 1 && q <= 31;
@@ -82,6 +84,9 @@ Status MPEG4VideoEncoder::Impl::Open(const MPEG4EncoderParams& p) {
     context->thread_type = FF_THREAD_SLICE;
     if (p.bitRate != 0) {
         context->bit_rate = p.bitRate;
+        // A one-second buffer keeps bursts (the first frames, I-VOPs) near the rate.
+        context->rc_buffer_size = static_cast<int>(std::min<std::uint64_t>(p.bitRate, INT_MAX));
+        context->rc_max_rate = static_cast<std::int64_t>(p.bitRate) * kMaxRateFactor;
     } else {
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = p.quantPVOP * FF_QP2LAMBDA;
