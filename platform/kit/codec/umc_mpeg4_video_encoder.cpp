@@ -109,14 +109,16 @@ Status MPEG4VideoEncoder::Impl::Open(const MPEG4EncoderParams& p) {
     vopsSinceIntra = 0;
     headersPending = true;
 
-    char text[320];
+    char text[400];
     std::snprintf(text, sizeof text,
-                  "codec=mpeg4 pix_fmt=yuv420p size=%dx%d time_base=%d/%d gop_size=%d max_b_frames=0 "
-                  "flags=+global_header%s bit_rate=%u global_quality=%d thread_count=%d(%d used) "
-                  "thread_type=slice sc_threshold=%d",
+                  "codec=mpeg4 pix_fmt=yuv420p size=%dx%d time_base=%d/%d gop_size=%d (I-VOPs forced on it) "
+                  "max_b_frames=0 flags=+global_header%s bit_rate=%lld maxrate=%lld bufsize=%d global_quality=%d "
+                  "thread_count=%d (%d used) thread_type=slice sc_threshold=%d",
                   p.width, p.height, context->time_base.num, context->time_base.den, p.IVOPdist,
-                  p.bitRate != 0 ? "" : "+qscale", p.bitRate, p.bitRate != 0 ? 0 : p.quantPVOP,
-                  p.numThreads, context->thread_count, kNoSceneChangeDetection);
+                  p.bitRate != 0 ? "" : "+qscale", static_cast<long long>(context->bit_rate),
+                  static_cast<long long>(context->rc_max_rate), context->rc_buffer_size,
+                  p.bitRate != 0 ? 0 : p.quantPVOP * FF_QP2LAMBDA, p.numThreads, context->thread_count,
+                  kNoSceneChangeDetection);
     settings = text;
     return UMC_OK;
 }

@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EncoderRefusal{"frame rate 0", [](UMC::MPEG4EncoderParams& p) { p.frameRate = 0; }},
                     EncoderRefusal{"quantiser 32", [](UMC::MPEG4EncoderParams& p) { p.quantIVOP = 32; }},
                     EncoderRefusal{"threads", [](UMC::MPEG4EncoderParams& p) { p.numThreads = -1; }}),
-    [](const testing::TestParamInfo<EncoderRefusal>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<EncoderRefusal>& paramInfo) {
+        std::string name = paramInfo.param.what;
         for (char& ch : name)
             if (ch == ' ' || ch == '-')
                 ch = '_';
