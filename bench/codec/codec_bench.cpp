@@ -24,6 +24,7 @@ constexpr int kFrames = 240;
 constexpr int kDistinctFrames = 30;
 constexpr std::uint32_t kBitRate = 8000000;
 constexpr double kFrameRate = 30.0;
+constexpr int kRuns = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -84,7 +85,7 @@ double KitEncode(Clip& clip, int threads, bool keep) {
             clip.coded.emplace_back(out.begin(), out.begin() + static_cast<long>(coded.GetDataSize()));
     }
     const double fps = FramesPerSecond(start, kFrames);
-    if (threads == 0 && keep)
+    if (keep)
         std::printf("  kit encoder settings: %s\n", encoder.GetSettingsText());
     return fps;
 }
@@ -209,24 +210,37 @@ double DirectDecode(const Clip& clip, int threads, bool toBgrx) {
     return fps;
 }
 
+// The best of a few runs, as other work on the machine only slows a run down.
+template <typename Measure>
+double Best(Measure measure) {
+    double best = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const double fps = measure();
+        best = fps > best ? fps : best;
+    }
+    return best;
+}
+
 void Run(int width, int height) {
     Clip clip = MakeClip(width, height);
-    std::printf("%dx%d, %u bit/s, %d frames (I-VOP every 8):\n", width, height, kBitRate, kFrames);
-    for (int threads : {1, 0}) {
-        const double kit = KitEncode(clip, threads, true);
-        const double direct = DirectEncode(clip, threads);
-        std::printf("  encode, threads %s: kit %7.1f fps, libavcodec direct %7.1f fps (kit at %.0f %%)\n",
-                    threads == 1 ? "1        " : "kit's (0)", kit, direct, direct > 0 ? kit / direct * 100 : 0);
-    }
+    std::printf("%dx%d, %u bit/s, %d frames (I-VOP every 8), best of %d runs:\n", width, height, kBitRate, kFrames,
+                kRuns);
+    KitEncode(clip, 0, true);
     std::uint64_t bytes = 0;
     for (const auto& coded : clip.coded)
         bytes += coded.size();
     std::printf("  coded: %.0f bit/s\n", static_cast<double>(bytes) * 8 * kFrameRate / clip.coded.size());
     for (int threads : {1, 0}) {
-        const double kitYuv = KitDecode(clip, threads, UMC::YUV420);
-        const double kitRgb = KitDecode(clip, threads, UMC::RGB32);
-        const double direct = DirectDecode(clip, threads, false);
-        const double directRgb = DirectDecode(clip, threads, true);
+        const double kit = Best([&] { return KitEncode(clip, threads, false); });
+        const double direct = Best([&] { return DirectEncode(clip, threads); });
+        std::printf("  encode, threads %s: kit %7.1f fps, libavcodec direct %7.1f fps (kit at %.0f %%)\n",
+                    threads == 1 ? "1        " : "kit's (0)", kit, direct, direct > 0 ? kit / direct * 100 : 0);
+    }
+    for (int threads : {1, 0}) {
+        const double kitYuv = Best([&] { return KitDecode(clip, threads, UMC::YUV420); });
+        const double kitRgb = Best([&] { return KitDecode(clip, threads, UMC::RGB32); });
+        const double direct = Best([&] { return DirectDecode(clip, threads, false); });
+        const double directRgb = Best([&] { return DirectDecode(clip, threads, true); });
         std::printf("  decode, threads %s: kit to 4:2:0 %7.1f fps, kit to RGB32 %7.1f fps, libavcodec direct "
                     "%7.1f fps, direct + libswscale to BGRX %7.1f fps\n",
                     threads == 1 ? "1        " : "kit's (0)", kitYuv, kitRgb, direct, directRgb);
