@@ -106,7 +106,7 @@ double DirectEncode(const Clip& clip, int threads) {
     context->thread_type = FF_THREAD_SLICE;
     context->bit_rate = kBitRate;
     context->rc_buffer_size = kBitRate;
-    context->rc_max_rate = 2 * kBitRate;
+    context->rc_max_rate = kBitRate;
     av_opt_set_int(context->priv_data, "sc_threshold", 1000000000, 0);
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();

@@ -23,7 +23,6 @@ namespace {
 constexpr int kMaxCodedDimension = 8190;
 // Keeps libavcodec from inserting I-VOPs of its own at scene changes.
 constexpr int kNoSceneChangeDetection = 1000000000;
-constexpr int kMaxRateFactor = 2;
 
 bool ValidQuantiser(int q) {
     return q >= 1 && q <= 31;
@@ -84,9 +83,12 @@ Status MPEG4VideoEncoder::Impl::Open(const MPEG4EncoderParams& p) {
     context->thread_type = FF_THREAD_SLICE;
     if (p.bitRate != 0) {
         context->bit_rate = p.bitRate;
-        // A one-second buffer keeps bursts (the first frames, I-VOPs) near the rate.
-        context->rc_buffer_size = static_cast<int>(std::min<std::uint64_t>(p.bitRate, INT_MAX));
-        context->rc_max_rate = static_cast<std::int64_t>(p.bitRate) * kMaxRateFactor;
+        // The rate is also the ceiling, over a buffer of one second (or one frame when longer): bursts (the first frames, I-VOPs) stay
+        // within what the link was given.
+        const std::uint64_t bufferSeconds =
+            std::max<std::uint64_t>(1, (timeBase.increment + timeBase.resolution - 1) / timeBase.resolution);
+        context->rc_buffer_size = static_cast<int>(std::min<std::uint64_t>(p.bitRate * bufferSeconds, INT_MAX));
+        context->rc_max_rate = p.bitRate;
     } else {
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = p.quantPVOP * FF_QP2LAMBDA;

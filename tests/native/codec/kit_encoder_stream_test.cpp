@@ -75,6 +75,28 @@ TEST(EncoderStreamTest, InitAgainStartsANewSequence) {
     EXPECT_EQ(Signature(sequence.CodeNext().bytes), "P");
 }
 
+// The rates the filter can be given: the bit rate's lower limit, the frame rate rule's slowest, the largest.
+struct RateCase {
+    std::uint32_t bitRate;
+    double frameRate;
+};
+
+class EncoderRateLimitTest : public testing::TestWithParam<RateCase> {};
+
+TEST_P(EncoderRateLimitTest, StartsAndCodesOneVopPerFrame) {
+    CodedSequence sequence(FilterLikeParams(kWidth, kHeight, GetParam().bitRate, 8, GetParam().frameRate));
+    ASSERT_EQ(sequence.InitStatus(), UMC::UMC_OK);
+    for (int i = 0; i < 10; ++i) {
+        const auto& coded = sequence.CodeNext();
+        ASSERT_EQ(coded.status, UMC::UMC_OK) << "frame " << i;
+        EXPECT_EQ(Signature(coded.bytes), i % 8 == 0 ? "SoOLGI" : "P") << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, EncoderRateLimitTest,
+                         testing::Values(RateCase{100, 30.0}, RateCase{100, 1.0}, RateCase{8000000, 0.5},
+                                         RateCase{4294967295u, 30.0}));
+
 class EncoderBufferTest : public testing::Test {
 protected:
     EncoderBufferTest()
