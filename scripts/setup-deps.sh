@@ -25,6 +25,7 @@ packages=(
     iproute2 dpkg-dev pkg-config make xz-utils
     libswscale-dev libavutil-dev
     libyuv-dev
+    libavcodec-dev libswscale-dev libavutil-dev
 )
 missing=()
 for p in "${packages[@]}"; do

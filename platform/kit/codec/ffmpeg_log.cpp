@@ -1,0 +1,16 @@
+#include "ffmpeg_log.h"
+
+#include <mutex>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace vqx::kit {
+
+void QuietenCodecLog() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+}  // namespace vqx::kit
