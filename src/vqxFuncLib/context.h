@@ -12,3 +12,10 @@ struct FuncLibContext {
     int streaming;
     IQualProp* qualProp;
 };
+
+// Keeps the quality interface of `filter` (or none) as the stream's statistics, dropping any earlier one.
+inline void StoreQualProp(FuncLibContext* context, IBaseFilter* filter) {
+    if (context->qualProp) context->qualProp->Release();
+    context->qualProp = nullptr;
+    filter->QueryInterface(IID_IQualProp, reinterpret_cast<void**>(&context->qualProp));
+}
