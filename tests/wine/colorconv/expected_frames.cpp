@@ -1,0 +1,31 @@
+#include "expected_frames.h"
+
+#include "core/pixel_conversions.h"
+#include "kit/base/cpu_variant.h"
+#include "media_subtypes.h"
+
+namespace colorconv_test {
+
+namespace cc = vqx::colorconv;
+
+std::vector<BYTE> ExpectedYuv420(const VideoSpec& spec, LONG n) {
+    vqx::kit::ForceCpuVariant(vqx::kit::CpuVariant::Scalar);
+    vqx::kit::BgrLayout layout = vqx::kit::BgrLayout::Bgr32;
+    cc::RgbLayoutOfSubtype(*spec.subtype, &layout);
+    const cc::FrameGeometry frame{spec.width, spec.height};
+    std::vector<BYTE> picture = Picture(n, static_cast<std::size_t>(spec.frameBytes));
+    std::vector<BYTE> out(cc::Yuv420OutputBytes(frame));
+    EXPECT_EQ(cc::ConvertRgbToYuv420(layout, frame, picture.data(), picture.size(), out.data(), out.size()),
+              cc::kConverted);
+    return out;
+}
+
+std::vector<BYTE> ExpectedRgb32(const VideoSpec& spec, LONG n) {
+    const cc::FrameGeometry frame{spec.width, spec.height};
+    const std::vector<BYTE> picture = Picture(n, static_cast<std::size_t>(spec.frameBytes));
+    std::vector<BYTE> out(cc::Rgb32FrameBytes(frame));
+    EXPECT_EQ(cc::ConvertYuvToRgb32(frame, picture.data(), picture.size(), out.data(), out.size()), cc::kConverted);
+    return out;
+}
+
+}  // namespace colorconv_test
