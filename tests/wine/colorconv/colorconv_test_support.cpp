@@ -10,29 +10,29 @@ namespace colorconv_test {
 static const CLSID kTestSourceClsid = {0x6e0b2d41, 0x93a7, 0x4f1c, {0xb5, 0xd2, 0x7c, 0x8e, 0x9a, 0x0b, 0x1c, 0x01}};
 static const CLSID kTestRendererClsid = {0x6e0b2d41, 0x93a7, 0x4f1c, {0xb5, 0xd2, 0x7c, 0x8e, 0x9a, 0x0b, 0x1c, 0x02}};
 
-VideoSpec RgbSpec(const GUID* subtype, WORD bitCount, LONG width, LONG height) {
+SourceFormat RgbFormat(const GUID* subtype, WORD bitCount, LONG width, LONG height) {
     const LONG frame = width * height * (bitCount / 8);
     return {subtype, bitCount, BI_RGB, width, height, frame, frame};
 }
 
-HRESULT MakeVideoType(const VideoSpec& spec, CMediaType* type) {
+HRESULT MakeVideoType(const SourceFormat& fmt, CMediaType* type) {
     type->InitMediaType();
     auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
     if (!info) return E_OUTOFMEMORY;
     info->AvgTimePerFrame = kFrameTime;
     info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info->bmiHeader.biWidth = spec.width;
-    info->bmiHeader.biHeight = spec.height;
+    info->bmiHeader.biWidth = fmt.width;
+    info->bmiHeader.biHeight = fmt.height;
     info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = spec.bitCount;
-    info->bmiHeader.biCompression = spec.compression;
-    info->bmiHeader.biSizeImage = static_cast<DWORD>(spec.frameBytes);
+    info->bmiHeader.biBitCount = fmt.bitCount;
+    info->bmiHeader.biCompression = fmt.compression;
+    info->bmiHeader.biSizeImage = static_cast<DWORD>(fmt.frameBytes);
     type->SetType(&MEDIATYPE_Video);
-    type->SetSubtype(spec.subtype);
+    type->SetSubtype(fmt.subtype);
     type->SetFormatType(&FORMAT_VideoInfo);
     type->SetTemporalCompression(FALSE);
-    if (spec.sampleSize > 0)
-        type->SetSampleSize(static_cast<ULONG>(spec.sampleSize));
+    if (fmt.sampleSize > 0)
+        type->SetSampleSize(static_cast<ULONG>(fmt.sampleSize));
     else
         type->SetVariableSize();
     return S_OK;
@@ -55,11 +55,11 @@ public:
     TestSourceStream(HRESULT* phr, TestSource* filter)
         : CSourceStream(NAME("Colour test source pin"), phr, filter, L"Out"), m_source(filter) {}
 
-    HRESULT GetMediaType(CMediaType* type) override { return MakeVideoType(m_source->control.spec, type); }
+    HRESULT GetMediaType(CMediaType* type) override { return MakeVideoType(m_source->control.fmt, type); }
     HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override {
-        const VideoSpec& spec = m_source->control.spec;
+        const SourceFormat& fmt = m_source->control.fmt;
         request->cBuffers = 2;
-        request->cbBuffer = spec.sampleSize > spec.frameBytes ? spec.sampleSize : spec.frameBytes;
+        request->cbBuffer = fmt.sampleSize > fmt.frameBytes ? fmt.sampleSize : fmt.frameBytes;
         ALLOCATOR_PROPERTIES actual;
         const HRESULT hr = allocator->SetProperties(request, &actual);
         if (FAILED(hr)) return hr;
@@ -74,10 +74,10 @@ public:
         if (m_next >= c.frames) return S_FALSE;
         BYTE* data = nullptr;
         sample->GetPointer(&data);
-        if (sample->GetSize() < c.spec.frameBytes) return E_FAIL;
-        for (LONG i = 0; i < c.spec.frameBytes; ++i) data[i] = PictureByte(m_next, static_cast<std::size_t>(i));
+        if (sample->GetSize() < c.fmt.frameBytes) return E_FAIL;
+        for (LONG i = 0; i < c.fmt.frameBytes; ++i) data[i] = PictureByte(m_next, static_cast<std::size_t>(i));
         const bool cut = c.shortEvery > 0 && m_next % c.shortEvery == c.shortEvery - 1;
-        sample->SetActualDataLength(cut ? c.spec.frameBytes / 2 : c.spec.frameBytes);
+        sample->SetActualDataLength(cut ? c.fmt.frameBytes / 2 : c.fmt.frameBytes);
         if (SourceFrameHasTime(m_next)) {
             REFERENCE_TIME start = SourceFrameStart(m_next), stop = start + kFrameTime;
             sample->SetTime(&start, &stop);
@@ -98,7 +98,7 @@ private:
 
 TestSource::TestSource(HRESULT* phr)
     : CSource(NAME("Colour test source"), nullptr, kTestSourceClsid, phr),
-      control{RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48), 8, 0} {
+      control{RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48), 8, 0} {
     m_stream = new (std::nothrow) TestSourceStream(phr, this);
     if (!m_stream) *phr = E_OUTOFMEMORY;
 }

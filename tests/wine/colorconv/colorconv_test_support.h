@@ -11,7 +11,7 @@
 namespace colorconv_test {
 
 // A video type as the test source offers it.
-struct VideoSpec {
+struct SourceFormat {
     const GUID* subtype;
     WORD bitCount;
     DWORD compression;
@@ -21,10 +21,10 @@ struct VideoSpec {
     LONG frameBytes;  // what the source writes into every sample
 };
 
-// An RGB spec of the given layout with a fixed sample size of one frame.
-VideoSpec RgbSpec(const GUID* subtype, WORD bitCount, LONG width, LONG height);
+// An RGB format of the given layout with a fixed sample size of one frame.
+SourceFormat RgbFormat(const GUID* subtype, WORD bitCount, LONG width, LONG height);
 
-HRESULT MakeVideoType(const VideoSpec& spec, CMediaType* type);
+HRESULT MakeVideoType(const SourceFormat& fmt, CMediaType* type);
 
 // Byte i of frame n of the test source.
 inline BYTE PictureByte(LONG n, std::size_t i) {
@@ -52,14 +52,14 @@ struct RenderedSample {
 };
 
 struct SourceControl {
-    VideoSpec spec;
+    SourceFormat fmt;
     LONG frames;
     LONG shortEvery;  // 0: every frame whole
 };
 
 class TestSourceStream;
 
-// The test source: frames of its control's spec; the control changes only while the filter is stopped,
+// The test source: frames of its control's format; the control changes only while the filter is stopped,
 // and Reconnect then renegotiates a connected output.
 class TestSource : public CSource {
 public:

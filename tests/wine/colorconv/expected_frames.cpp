@@ -8,21 +8,21 @@ namespace colorconv_test {
 
 namespace cc = vqx::colorconv;
 
-std::vector<BYTE> ExpectedYuv420(const VideoSpec& spec, LONG n) {
+std::vector<BYTE> ExpectedYuv420(const SourceFormat& fmt, LONG n) {
     vqx::kit::ForceCpuVariant(vqx::kit::CpuVariant::Scalar);
     vqx::kit::BgrLayout layout = vqx::kit::BgrLayout::Bgr32;
-    cc::RgbLayoutOfSubtype(*spec.subtype, &layout);
-    const cc::FrameGeometry frame{spec.width, spec.height};
-    std::vector<BYTE> picture = Picture(n, static_cast<std::size_t>(spec.frameBytes));
+    cc::RgbLayoutOfSubtype(*fmt.subtype, &layout);
+    const cc::FrameGeometry frame{fmt.width, fmt.height};
+    std::vector<BYTE> picture = Picture(n, static_cast<std::size_t>(fmt.frameBytes));
     std::vector<BYTE> out(cc::Yuv420OutputBytes(frame));
     EXPECT_EQ(cc::ConvertRgbToYuv420(layout, frame, picture.data(), picture.size(), out.data(), out.size()),
               cc::kConverted);
     return out;
 }
 
-std::vector<BYTE> ExpectedRgb32(const VideoSpec& spec, LONG n) {
-    const cc::FrameGeometry frame{spec.width, spec.height};
-    const std::vector<BYTE> picture = Picture(n, static_cast<std::size_t>(spec.frameBytes));
+std::vector<BYTE> ExpectedRgb32(const SourceFormat& fmt, LONG n) {
+    const cc::FrameGeometry frame{fmt.width, fmt.height};
+    const std::vector<BYTE> picture = Picture(n, static_cast<std::size_t>(fmt.frameBytes));
     std::vector<BYTE> out(cc::Rgb32FrameBytes(frame));
     EXPECT_EQ(cc::ConvertYuvToRgb32(frame, picture.data(), picture.size(), out.data(), out.size()), cc::kConverted);
     return out;

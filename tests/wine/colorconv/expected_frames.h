@@ -7,9 +7,9 @@
 
 namespace colorconv_test {
 
-// The I420 frame (w * h * 3/2 bytes, even sizes) of frame n of an RGB spec.
-std::vector<BYTE> ExpectedYuv420(const VideoSpec& spec, LONG n);
-// The RGB32 frame (w * h * 4 bytes) of frame n of a planar YUV spec.
-std::vector<BYTE> ExpectedRgb32(const VideoSpec& spec, LONG n);
+// The I420 frame (w * h * 3/2 bytes, even sizes) of frame n of an RGB format.
+std::vector<BYTE> ExpectedYuv420(const SourceFormat& fmt, LONG n);
+// The RGB32 frame (w * h * 4 bytes) of frame n of a planar YUV format.
+std::vector<BYTE> ExpectedRgb32(const SourceFormat& fmt, LONG n);
 
 }  // namespace colorconv_test

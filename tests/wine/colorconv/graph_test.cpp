@@ -57,103 +57,103 @@ protected:
 
 struct ConversionCase {
     const char* label;
-    VideoSpec spec;
+    SourceFormat fmt;
     LONG frames;
 };
 
 class Conversion : public RegisteredConverter, public ::testing::WithParamInterface<ConversionCase> {};
 
 TEST_P(Conversion, EveryFrameConvertedWithItsTimesSyncPointAndLength) {
-    const VideoSpec& spec = GetParam().spec;
-    source->control = {spec, GetParam().frames, 0};
+    const SourceFormat& fmt = GetParam().fmt;
+    source->control = {fmt, GetParam().frames, 0};
     ConnectBoth();
 
     const CMediaType out = OutputType();
-    const bool fromRgb = !IsEqualGUID(*spec.subtype, MEDIASUBTYPE_IYUV) && !IsEqualGUID(*spec.subtype, MEDIASUBTYPE_UYVY);
+    const bool fromRgb = !IsEqualGUID(*fmt.subtype, MEDIASUBTYPE_IYUV) && !IsEqualGUID(*fmt.subtype, MEDIASUBTYPE_UYVY);
     EXPECT_TRUE(IsEqualGUID(out.subtype, fromRgb ? MEDIASUBTYPE_IYUV : MEDIASUBTYPE_RGB32));
     ASSERT_EQ(out.FormatLength(), sizeof(VIDEOINFO));
     const BITMAPINFOHEADER* header = HEADER(out.Format());
-    EXPECT_EQ(header->biWidth, spec.width);
-    EXPECT_EQ(header->biHeight, -spec.height);
-    EXPECT_EQ(header->biBitCount, spec.bitCount);
-    EXPECT_EQ(header->biCompression, spec.compression);
-    EXPECT_EQ(header->biSizeImage, static_cast<DWORD>(spec.frameBytes));
-    EXPECT_EQ(out.GetSampleSize(), static_cast<ULONG>(spec.sampleSize));
+    EXPECT_EQ(header->biWidth, fmt.width);
+    EXPECT_EQ(header->biHeight, -fmt.height);
+    EXPECT_EQ(header->biBitCount, fmt.bitCount);
+    EXPECT_EQ(header->biCompression, fmt.compression);
+    EXPECT_EQ(header->biSizeImage, static_cast<DWORD>(fmt.frameBytes));
+    EXPECT_EQ(out.GetSampleSize(), static_cast<ULONG>(fmt.sampleSize));
     EXPECT_TRUE(out.IsTemporalCompressed());
 
     RunToEnd();
-    ExpectStreamFields(spec.frameBytes);
+    ExpectStreamFields(fmt.frameBytes);
     for (LONG n = 0; n < static_cast<LONG>(renderer->samples.size()); ++n) {
         const RenderedSample& s = renderer->samples[static_cast<std::size_t>(n)];
-        EXPECT_EQ(s.buffer.size(), static_cast<std::size_t>(spec.sampleSize)) << "one buffer of the input's sample size";
-        EXPECT_TRUE(StartsWith(s.buffer, fromRgb ? ExpectedYuv420(spec, n) : ExpectedRgb32(spec, n))) << "frame " << n;
+        EXPECT_EQ(s.buffer.size(), static_cast<std::size_t>(fmt.sampleSize)) << "one buffer of the input's sample size";
+        EXPECT_TRUE(StartsWith(s.buffer, fromRgb ? ExpectedYuv420(fmt, n) : ExpectedRgb32(fmt, n))) << "frame " << n;
     }
 }
 
-VideoSpec YuvSpec(const GUID* subtype, DWORD compression, LONG w, LONG h) {
+SourceFormat YuvFormat(const GUID* subtype, DWORD compression, LONG w, LONG h) {
     // A YUV input whose sample size leaves room for the RGB32 frame.
     return {subtype, 32, compression, w, h, w * h * 4, w * h * 3 / 2};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, Conversion,
-    ::testing::Values(ConversionCase{"Rgb32Vga", RgbSpec(&MEDIASUBTYPE_RGB32, 32, 640, 480), 3},
-                      ConversionCase{"Rgb32", RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48), 8},
-                      ConversionCase{"Rgb24", RgbSpec(&MEDIASUBTYPE_RGB24, 24, 66, 50), 8},
-                      ConversionCase{"Rgb555", RgbSpec(&MEDIASUBTYPE_RGB555, 16, 64, 48), 8},
-                      ConversionCase{"Rgb565", RgbSpec(&MEDIASUBTYPE_RGB565, 16, 70, 46), 8},
-                      ConversionCase{"Iyuv", YuvSpec(&MEDIASUBTYPE_IYUV, MAKEFOURCC('I', 'Y', 'U', 'V'), 64, 48), 6},
-                      ConversionCase{"Uyvy", YuvSpec(&MEDIASUBTYPE_UYVY, BI_RGB, 32, 16), 6}),
+    ::testing::Values(ConversionCase{"Rgb32Vga", RgbFormat(&MEDIASUBTYPE_RGB32, 32, 640, 480), 3},
+                      ConversionCase{"Rgb32", RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48), 8},
+                      ConversionCase{"Rgb24", RgbFormat(&MEDIASUBTYPE_RGB24, 24, 66, 50), 8},
+                      ConversionCase{"Rgb555", RgbFormat(&MEDIASUBTYPE_RGB555, 16, 64, 48), 8},
+                      ConversionCase{"Rgb565", RgbFormat(&MEDIASUBTYPE_RGB565, 16, 70, 46), 8},
+                      ConversionCase{"Iyuv", YuvFormat(&MEDIASUBTYPE_IYUV, MAKEFOURCC('I', 'Y', 'U', 'V'), 64, 48), 6},
+                      ConversionCase{"Uyvy", YuvFormat(&MEDIASUBTYPE_UYVY, BI_RGB, 32, 16), 6}),
     [](const ::testing::TestParamInfo<ConversionCase>& c) { return std::string(c.param.label); });
 
 // Frames that do not fit their buffers are not converted: the one output buffer keeps what it held.
 TEST_F(RegisteredConverter, InputShorterThanAFrameIsNotConverted) {
-    const VideoSpec spec = RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48);
-    source->control = {spec, 6, 2};
+    const SourceFormat fmt = RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48);
+    source->control = {fmt, 6, 2};
     ConnectBoth();
     RunToEnd();
-    ExpectStreamFields(spec.frameBytes);
+    ExpectStreamFields(fmt.frameBytes);
     const auto& samples = renderer->samples;
     ASSERT_EQ(samples.size(), 6u);
     for (std::size_t n = 0; n < samples.size(); n += 2) {
-        EXPECT_TRUE(StartsWith(samples[n].buffer, ExpectedYuv420(spec, static_cast<LONG>(n)))) << "frame " << n;
+        EXPECT_TRUE(StartsWith(samples[n].buffer, ExpectedYuv420(fmt, static_cast<LONG>(n)))) << "frame " << n;
         EXPECT_EQ(samples[n + 1].buffer, samples[n].buffer) << "short frame " << n + 1;
     }
 }
 
 TEST_F(RegisteredConverter, OutputBufferSmallerThanTheRgb32FrameIsLeftAsItWas) {
     // Planar input with a sample size of w * h * 2: the RGB32 frame needs twice that.
-    const VideoSpec spec{&MEDIASUBTYPE_IYUV, 16, MAKEFOURCC('I', 'Y', 'U', 'V'), 64, 48, 64 * 48 * 2, 64 * 48 * 3 / 2};
-    source->control = {spec, 4, 0};
+    const SourceFormat fmt{&MEDIASUBTYPE_IYUV, 16, MAKEFOURCC('I', 'Y', 'U', 'V'), 64, 48, 64 * 48 * 2, 64 * 48 * 3 / 2};
+    source->control = {fmt, 4, 0};
     ConnectBoth();
     RunToEnd();
-    ExpectStreamFields(spec.frameBytes);
+    ExpectStreamFields(fmt.frameBytes);
     const auto& samples = renderer->samples;
     ASSERT_EQ(samples.size(), 4u);
     for (const RenderedSample& s : samples) {
-        EXPECT_EQ(s.buffer.size(), static_cast<std::size_t>(spec.sampleSize));
+        EXPECT_EQ(s.buffer.size(), static_cast<std::size_t>(fmt.sampleSize));
         EXPECT_EQ(s.buffer, samples[0].buffer);
     }
 }
 
 TEST_F(RegisteredConverter, InputLongerThanTheOutputBufferIsCutToTheBuffer) {
     // The input type understates its sample size: the output buffer (w * h) is below the I420 frame.
-    VideoSpec spec = RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48);
-    spec.sampleSize = 64 * 48;
-    source->control = {spec, 3, 0};
+    SourceFormat fmt = RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48);
+    fmt.sampleSize = 64 * 48;
+    source->control = {fmt, 3, 0};
     ConnectBoth();
     RunToEnd();
-    ExpectStreamFields(spec.frameBytes);
+    ExpectStreamFields(fmt.frameBytes);
     for (const RenderedSample& s : renderer->samples) {
-        EXPECT_EQ(s.length, spec.sampleSize);
+        EXPECT_EQ(s.length, fmt.sampleSize);
         EXPECT_EQ(s.buffer, renderer->samples[0].buffer);
     }
 }
 
 TEST_F(RegisteredConverter, VariableSizeInputTypeGetsNoOutputConnection) {
-    VideoSpec spec = RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48);
-    spec.sampleSize = 0;
-    source->control = {spec, 3, 0};
+    SourceFormat fmt = RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48);
+    fmt.sampleSize = 0;
+    source->control = {fmt, 3, 0};
     ASSERT_EQ(ConnectInput(), S_OK);
     EXPECT_TRUE(FAILED(ConnectOutput()));
     ComPtr<IPin> peer;
@@ -161,9 +161,9 @@ TEST_F(RegisteredConverter, VariableSizeInputTypeGetsNoOutputConnection) {
 }
 
 TEST_F(RegisteredConverter, NewInputSizeWhileStoppedReconnectsTheOutput) {
-    source->control = {RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48), 3, 0};
+    source->control = {RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48), 3, 0};
     ConnectBoth();
-    const VideoSpec larger = RgbSpec(&MEDIASUBTYPE_RGB32, 32, 80, 60);
+    const SourceFormat larger = RgbFormat(&MEDIASUBTYPE_RGB32, 32, 80, 60);
     source->control = {larger, 3, 0};
     ASSERT_EQ(source->Reconnect(), S_OK);
     const CMediaType out = OutputType();
@@ -179,10 +179,10 @@ TEST_F(RegisteredConverter, NewInputSizeWhileStoppedReconnectsTheOutput) {
 
 // QueryAccept answers S_FALSE for every refusal.
 TEST_F(RegisteredConverter, OtherSizesAreAcceptedOnlyWhileStopped) {
-    source->control = {RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48), 1000, 0};
+    source->control = {RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48), 1000, 0};
     ConnectBoth();
     CMediaType otherInput, otherOutput, sameHeight;
-    ASSERT_EQ(MakeVideoType(RgbSpec(&MEDIASUBTYPE_RGB32, 32, 96, 72), &otherInput), S_OK);
+    ASSERT_EQ(MakeVideoType(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 96, 72), &otherInput), S_OK);
     otherOutput = OutputType();
     HEADER(otherOutput.Format())->biWidth = 96;
     sameHeight = OutputType();

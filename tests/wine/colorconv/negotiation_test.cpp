@@ -20,8 +20,8 @@ protected:
         ASSERT_EQ(filter->NonDelegatingQueryInterface(IID_IBaseFilter, converterFilter.OutVoid()), S_OK);
         AddConverter(converterFilter.Get());
     }
-    void ConnectSource(const VideoSpec& spec) {
-        source->control = {spec, 1, 0};
+    void ConnectSource(const SourceFormat& fmt) {
+        source->control = {fmt, 1, 0};
         ASSERT_EQ(ConnectInput(), S_OK);
     }
 
@@ -103,17 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct OfferCase {
     const char* label;
-    VideoSpec input;
+    SourceFormat input;
     const GUID* offered;
 };
 
 class Offer : public Negotiation, public ::testing::WithParamInterface<OfferCase> {};
 
 TEST_P(Offer, IsTheFlippedInputTypeWithTheOtherSubtype) {
-    const VideoSpec& spec = GetParam().input;
-    ConnectSource(spec);
+    const SourceFormat& fmt = GetParam().input;
+    ConnectSource(fmt);
     CMediaType input;
-    ASSERT_EQ(MakeVideoType(spec, &input), S_OK);
+    ASSERT_EQ(MakeVideoType(fmt, &input), S_OK);
 
     CMediaType offered;
     ASSERT_EQ(filter->GetMediaType(0, &offered), S_OK);
@@ -125,7 +125,7 @@ TEST_P(Offer, IsTheFlippedInputTypeWithTheOtherSubtype) {
     EXPECT_EQ(offered.GetSampleSize(), input.GetSampleSize());
     ASSERT_EQ(offered.FormatLength(), sizeof(VIDEOINFO));
     // The input's block with the height negated, then zeros.
-    HEADER(input.Format())->biHeight = -spec.height;
+    HEADER(input.Format())->biHeight = -fmt.height;
     EXPECT_EQ(std::memcmp(offered.Format(), input.Format(), sizeof(VIDEOINFOHEADER)), 0);
     for (ULONG i = sizeof(VIDEOINFOHEADER); i < sizeof(VIDEOINFO); ++i) ASSERT_EQ(offered.Format()[i], 0) << i;
 
@@ -137,14 +137,14 @@ TEST_P(Offer, IsTheFlippedInputTypeWithTheOtherSubtype) {
 INSTANTIATE_TEST_SUITE_P(
     Subtypes, Offer,
     ::testing::Values(
-        OfferCase{"Rgb32", RgbSpec(&MEDIASUBTYPE_RGB32, 32, 640, 480), &MEDIASUBTYPE_IYUV},
-        OfferCase{"Rgb24", RgbSpec(&MEDIASUBTYPE_RGB24, 24, 64, 48), &MEDIASUBTYPE_IYUV},
-        OfferCase{"Rgb555", RgbSpec(&MEDIASUBTYPE_RGB555, 16, 64, 48), &MEDIASUBTYPE_IYUV},
-        OfferCase{"Rgb565", RgbSpec(&MEDIASUBTYPE_RGB565, 16, 64, 48), &MEDIASUBTYPE_IYUV},
-        OfferCase{"TopDownRgb32", RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, -48), &MEDIASUBTYPE_IYUV},
-        OfferCase{"Iyuv", VideoSpec{&MEDIASUBTYPE_IYUV, 16, kIyuv, 64, 48, 64 * 48 * 2, 64 * 48 * 3 / 2},
+        OfferCase{"Rgb32", RgbFormat(&MEDIASUBTYPE_RGB32, 32, 640, 480), &MEDIASUBTYPE_IYUV},
+        OfferCase{"Rgb24", RgbFormat(&MEDIASUBTYPE_RGB24, 24, 64, 48), &MEDIASUBTYPE_IYUV},
+        OfferCase{"Rgb555", RgbFormat(&MEDIASUBTYPE_RGB555, 16, 64, 48), &MEDIASUBTYPE_IYUV},
+        OfferCase{"Rgb565", RgbFormat(&MEDIASUBTYPE_RGB565, 16, 64, 48), &MEDIASUBTYPE_IYUV},
+        OfferCase{"TopDownRgb32", RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, -48), &MEDIASUBTYPE_IYUV},
+        OfferCase{"Iyuv", SourceFormat{&MEDIASUBTYPE_IYUV, 16, kIyuv, 64, 48, 64 * 48 * 2, 64 * 48 * 3 / 2},
                   &MEDIASUBTYPE_RGB32},
-        OfferCase{"Uyvy", VideoSpec{&MEDIASUBTYPE_UYVY, 16, kUyvy, 64, 48, 64 * 48 * 2, 64 * 48 * 2},
+        OfferCase{"Uyvy", SourceFormat{&MEDIASUBTYPE_UYVY, 16, kUyvy, 64, 48, 64 * 48 * 2, 64 * 48 * 2},
                   &MEDIASUBTYPE_RGB32}),
     [](const ::testing::TestParamInfo<OfferCase>& c) { return std::string(c.param.label); });
 
@@ -164,7 +164,7 @@ class Transform : public Negotiation, public ::testing::WithParamInterface<Trans
 
 TEST_P(Transform, AcceptsTheFlippedTypeAndNothingElseWithoutAConnectedOutput) {
     const TransformCase& c = GetParam();
-    ConnectSource(RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48));
+    ConnectSource(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48));
     CMediaType out;
     ASSERT_EQ(filter->GetMediaType(0, &out), S_OK);
     out.SetType(c.major);
@@ -193,11 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TransformCase>& c) { return std::string(c.param.label); });
 
 TEST_F(Negotiation, TransformRefusesAnInputTypeWithoutVideoInfo) {
-    ConnectSource(RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48));
+    ConnectSource(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48));
     CMediaType out;
     ASSERT_EQ(filter->GetMediaType(0, &out), S_OK);
     CMediaType in;
-    ASSERT_EQ(MakeVideoType(RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48), &in), S_OK);
+    ASSERT_EQ(MakeVideoType(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48), &in), S_OK);
     in.SetFormatType(&FORMAT_VideoInfo2);
     EXPECT_EQ(filter->CheckTransform(&in, &out), VFW_E_TYPE_NOT_ACCEPTED);
 }
@@ -243,9 +243,9 @@ class Buffers : public Negotiation, public ::testing::WithParamInterface<BufferC
 
 TEST_P(Buffers, OneBufferOfTheInputSampleSize) {
     const BufferCase& c = GetParam();
-    VideoSpec spec = RgbSpec(&MEDIASUBTYPE_RGB32, 32, 64, 48);
-    spec.sampleSize = c.sampleSize;
-    ConnectSource(spec);
+    SourceFormat fmt = RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48);
+    fmt.sampleSize = c.sampleSize;
+    ConnectSource(fmt);
     FakeAllocator allocator;
     allocator.result = c.allocatorResult;
     allocator.buffersGiven = c.buffersGiven;
