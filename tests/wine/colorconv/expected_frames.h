@@ -7,8 +7,9 @@
 
 namespace colorconv_test {
 
-// The I420 frame (w * h * 3/2 bytes, even sizes) of frame n of an RGB format.
-std::vector<BYTE> ExpectedYuv420(const SourceFormat& fmt, LONG n);
+// The planar frame of frame n of an RGB format, written over the start of `delivered`: the bytes that the
+// conversion leaves alone (an odd last column or row of Y) keep what the delivered buffer holds.
+std::vector<BYTE> ExpectedYuv420(const SourceFormat& fmt, LONG n, const std::vector<BYTE>& delivered);
 // The RGB32 frame (w * h * 4 bytes) of frame n of a planar YUV format.
 std::vector<BYTE> ExpectedRgb32(const SourceFormat& fmt, LONG n);
 

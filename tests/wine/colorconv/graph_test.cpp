@@ -86,7 +86,7 @@ TEST_P(Conversion, EveryFrameConvertedWithItsTimesSyncPointAndLength) {
     for (LONG n = 0; n < static_cast<LONG>(renderer->samples.size()); ++n) {
         const RenderedSample& s = renderer->samples[static_cast<std::size_t>(n)];
         EXPECT_EQ(s.buffer.size(), static_cast<std::size_t>(fmt.sampleSize)) << "one buffer of the input's sample size";
-        EXPECT_TRUE(StartsWith(s.buffer, fromRgb ? ExpectedYuv420(fmt, n) : ExpectedRgb32(fmt, n))) << "frame " << n;
+        EXPECT_TRUE(StartsWith(s.buffer, fromRgb ? ExpectedYuv420(fmt, n, s.buffer) : ExpectedRgb32(fmt, n))) << "frame " << n;
     }
 }
 
@@ -98,6 +98,8 @@ SourceFormat YuvFormat(const GUID* subtype, DWORD compression, LONG w, LONG h) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, Conversion,
     ::testing::Values(ConversionCase{"Rgb32Vga", RgbFormat(&MEDIASUBTYPE_RGB32, 32, 640, 480), 3},
+                      ConversionCase{"Rgb32OddSize", RgbFormat(&MEDIASUBTYPE_RGB32, 32, 641, 481), 2},
+                      ConversionCase{"Rgb24OddWidth", RgbFormat(&MEDIASUBTYPE_RGB24, 24, 33, 20), 3},
                       ConversionCase{"Rgb32", RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48), 8},
                       ConversionCase{"Rgb24", RgbFormat(&MEDIASUBTYPE_RGB24, 24, 66, 50), 8},
                       ConversionCase{"Rgb555", RgbFormat(&MEDIASUBTYPE_RGB555, 16, 64, 48), 8},
@@ -116,7 +118,7 @@ TEST_F(RegisteredConverter, InputShorterThanAFrameIsNotConverted) {
     const auto& samples = renderer->samples;
     ASSERT_EQ(samples.size(), 6u);
     for (std::size_t n = 0; n < samples.size(); n += 2) {
-        EXPECT_TRUE(StartsWith(samples[n].buffer, ExpectedYuv420(fmt, static_cast<LONG>(n)))) << "frame " << n;
+        EXPECT_TRUE(StartsWith(samples[n].buffer, ExpectedYuv420(fmt, static_cast<LONG>(n), samples[n].buffer))) << "frame " << n;
         EXPECT_EQ(samples[n + 1].buffer, samples[n].buffer) << "short frame " << n + 1;
     }
 }
@@ -174,7 +176,10 @@ TEST_F(RegisteredConverter, NewInputSizeWhileStoppedReconnectsTheOutput) {
     RunToEnd();
     ASSERT_EQ(renderer->samples.size(), 3u);
     for (LONG n = 0; n < 3; ++n)
-        EXPECT_TRUE(StartsWith(renderer->samples[static_cast<std::size_t>(n)].buffer, ExpectedYuv420(larger, n)));
+        {
+        const std::vector<BYTE>& got = renderer->samples[static_cast<std::size_t>(n)].buffer;
+        EXPECT_TRUE(StartsWith(got, ExpectedYuv420(larger, n, got)));
+    }
 }
 
 // QueryAccept answers S_FALSE for every refusal.
