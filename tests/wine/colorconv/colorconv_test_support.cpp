@@ -135,43 +135,4 @@ HRESULT TestRenderer::DoRenderSample(IMediaSample* sample) {
 
 // --- lookup ------------------------------------------------------------------------------------------
 
-HRESULT CreateByFriendlyName(const wchar_t* name, IBaseFilter** filter) {
-    vqx_test::ComPtr<ICreateDevEnum> devices;
-    HRESULT hr = CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                  devices.OutVoid());
-    if (FAILED(hr)) return hr;
-    vqx_test::ComPtr<IEnumMoniker> monikers;
-    if (devices->CreateClassEnumerator(CLSID_LegacyAmFilterCategory, monikers.Out(), 0) != S_OK)
-        return VFW_E_NOT_FOUND;
-    vqx_test::ComPtr<IMoniker> moniker;
-    while (monikers->Next(1, moniker.Out(), nullptr) == S_OK) {
-        vqx_test::ComPtr<IPropertyBag> bag;
-        if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.OutVoid()))) continue;
-        VARIANT value;
-        VariantInit(&value);
-        const bool match = SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
-                           std::wstring(value.bstrVal) == name;
-        VariantClear(&value);
-        if (match) return moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter));
-    }
-    return VFW_E_NOT_FOUND;
-}
-
-HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin) {
-    vqx_test::ComPtr<IEnumPins> pins;
-    HRESULT hr = filter->EnumPins(pins.Out());
-    if (FAILED(hr)) return hr;
-    IPin* candidate = nullptr;
-    while (pins->Next(1, &candidate, nullptr) == S_OK) {
-        PIN_DIRECTION d;
-        candidate->QueryDirection(&d);
-        if (d == direction) {
-            *pin = candidate;
-            return S_OK;
-        }
-        candidate->Release();
-    }
-    return VFW_E_NOT_FOUND;
-}
-
 }  // namespace colorconv_test

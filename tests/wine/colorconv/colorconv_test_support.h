@@ -1,4 +1,5 @@
 #pragma once
+#include "device_lookup.h"
 // Shared pieces of the converter's Windows tests: the frame pictures, the video types, the test filters'
 // records and the filter found by its registered name.
 #include <streams.h>
@@ -81,10 +82,7 @@ public:
     std::vector<RenderedSample> samples;
 };
 
-// The filter registered under `name` in the DirectShow filters category, created through its moniker.
-HRESULT CreateByFriendlyName(const wchar_t* name, IBaseFilter** filter);
 
-// The first pin of a filter in a direction.
-HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin);
+using vqx_test::FirstPin;
 
 }  // namespace colorconv_test

@@ -16,7 +16,7 @@ class RegisteredConverter : public ConverterGraph {
 protected:
     void SetUp() override {
         ConverterGraph::SetUp();
-        ASSERT_EQ(CreateByFriendlyName(VQX_COLOR_CONV_NAME, converterFilter.Out()), S_OK);
+        ASSERT_EQ(vqx_test::CreateByFriendlyName(CLSID_LegacyAmFilterCategory, VQX_COLOR_CONV_NAME, converterFilter.Out()), S_OK);
         AddConverter(converterFilter.Get());
     }
 

@@ -11,7 +11,7 @@ class Registered : public vqx_test::ComTest {};
 
 TEST_F(Registered, CreatedByFriendlyNameWithTheTransformPinsAndNoPropertySet) {
     ComPtr<IBaseFilter> filter;
-    ASSERT_EQ(CreateByFriendlyName(VQX_COLOR_CONV_NAME, filter.Out()), S_OK);
+    ASSERT_EQ(vqx_test::CreateByFriendlyName(CLSID_LegacyAmFilterCategory, VQX_COLOR_CONV_NAME, filter.Out()), S_OK);
     CLSID clsid;
     ASSERT_EQ(filter->GetClassID(&clsid), S_OK);
     EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_vqxColorConv));

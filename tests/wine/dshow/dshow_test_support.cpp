@@ -32,23 +32,6 @@ LONG ObjectsActive() {
     return count ? count() : -1;
 }
 
-HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin) {
-    vqx_test::ComPtr<IEnumPins> pins;
-    HRESULT hr = filter->EnumPins(pins.Out());
-    if (FAILED(hr)) return hr;
-    IPin* candidate = nullptr;
-    while (pins->Next(1, &candidate, nullptr) == S_OK) {
-        PIN_DIRECTION d;
-        candidate->QueryDirection(&d);
-        if (d == direction) {
-            *pin = candidate;
-            return S_OK;
-        }
-        candidate->Release();
-    }
-    return VFW_E_NOT_FOUND;
-}
-
 DWORD RunRegsvr32(bool unregister) {
     std::wstring command = L"regsvr32.exe /s ";
     if (unregister) command += L"/u ";

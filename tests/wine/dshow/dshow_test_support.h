@@ -1,4 +1,5 @@
 #pragma once
+#include "device_lookup.h"
 // Access to the test filter library from the tests: loading, class factory, live objects, pins.
 #include <dshow.h>
 
@@ -21,8 +22,7 @@ F Export(const char* name) {
 HRESULT CreateFromFactory(const CLSID& clsid, REFIID iid, void** object);
 // Live objects of the library's base classes (class factories included).
 LONG ObjectsActive();
-// The first pin of a filter in a direction.
-HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin);
+using vqx_test::FirstPin;
 // Runs regsvr32 on the library (/u when unregistering); its exit code.
 DWORD RunRegsvr32(bool unregister);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Finds a registered filter by its "FriendlyName" through the system device enumerator.
+// Finds registered filters by their "FriendlyName" through the system device enumerator, and their pins.
 #include <dshow.h>
 
 #include <string>
@@ -34,6 +34,31 @@ inline bool FindMoniker(const CLSID& category, const wchar_t* name, IMoniker** f
         moniker->Release();
     }
     return false;
+}
+
+// The filter of `category` named exactly `name`, created through its moniker.
+inline HRESULT CreateByFriendlyName(const CLSID& category, const wchar_t* name, IBaseFilter** filter) {
+    ComPtr<IMoniker> moniker;
+    if (!FindMoniker(category, name, moniker.Out())) return VFW_E_NOT_FOUND;
+    return moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter));
+}
+
+// The first pin of `filter` in `direction`, with one reference.
+inline HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin) {
+    ComPtr<IEnumPins> pins;
+    HRESULT hr = filter->EnumPins(pins.Out());
+    if (FAILED(hr)) return hr;
+    IPin* candidate = nullptr;
+    while (pins->Next(1, &candidate, nullptr) == S_OK) {
+        PIN_DIRECTION d;
+        candidate->QueryDirection(&d);
+        if (d == direction) {
+            *pin = candidate;
+            return S_OK;
+        }
+        candidate->Release();
+    }
+    return VFW_E_NOT_FOUND;
 }
 
 inline bool IsRegistered(const CLSID& category, const wchar_t* name) {
