@@ -199,15 +199,17 @@ void FlipConvertRowQuad(std::uint8_t* a, std::uint8_t* b, std::uint8_t* c, std::
     int x = 0;
     for (; WholeChunkFits<K>(x, evenWidth, rowBytes); x += K::kPixels) {
         const int at = x * K::kBpp;
+        // Each row piece is loaded once, into locals the compiler keeps in registers; the plane stores cannot
+        // alias them, so nothing is read from the rows again.
+        alignas(32) std::uint8_t ta[K::kReadBytes], tb[K::kReadBytes], tc[K::kReadBytes], td[K::kReadBytes];
+        std::memcpy(ta, a + at, K::kReadBytes);
+        std::memcpy(tb, b + at, K::kReadBytes);
+        std::memcpy(tc, c + at, K::kReadBytes);
+        std::memcpy(td, d + at, K::kReadBytes);
         const BlockRowOut t = top.Advanced(x);
         const BlockRowOut u = bottom.Advanced(x);
-        K::Run(d + at, c + at, t.y0, t.y1, t.cb, t.cr);
-        K::Run(b + at, a + at, u.y0, u.y1, u.cb, u.cr);
-        alignas(32) std::uint8_t ta[kBytes], tb[kBytes], tc[kBytes], td[kBytes];
-        std::memcpy(ta, a + at, kBytes);
-        std::memcpy(tb, b + at, kBytes);
-        std::memcpy(tc, c + at, kBytes);
-        std::memcpy(td, d + at, kBytes);
+        K::Run(td, tc, t.y0, t.y1, t.cb, t.cr);
+        K::Run(tb, ta, u.y0, u.y1, u.cb, u.cr);
         ExchangeRows(a + at, b + at, c + at, d + at, ta, tb, tc, td, kBytes);
     }
     // The rest of the row, the unconverted odd last pixel included.
