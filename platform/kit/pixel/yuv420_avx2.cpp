@@ -35,6 +35,8 @@ struct Avx2 {
     static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
     static Vec Add32(Vec a, Vec b) { return _mm256_add_epi32(a, b); }
     static Vec Madd(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
+    // Unsigned bytes of a times signed bytes of b, adjacent products summed into 16 bits.
+    static Vec MaddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
     template <int n>
     static Vec Sll32(Vec v) { return _mm256_slli_epi32(v, n); }
     template <int n>

@@ -86,6 +86,13 @@ struct ChunkKernel {
 
     // 16-bit sums of the four bytes of each 2x2 block, in block order: [sB sG sR sX] per 64 bits.
     static Vec BlockSums(Vec top, Vec bottom) {
+        if constexpr (V::kHasByteShuffle) {
+            // Each component of a pixel pair made adjacent (B0 B1 G0 G1 R0 R1 X0 X1), then summed in pairs.
+            const Vec order = V::Set4(0x05010400, 0x07030602, 0x0D090C08, 0x0F0B0E0A);
+            const Vec ones = V::Set1(0x01010101);
+            return V::Add16(V::MaddBytes(V::ShuffleBytes(top, order), ones),
+                            V::MaddBytes(V::ShuffleBytes(bottom, order), ones));
+        }
         const Vec low = V::Add16(V::UnpackLo8(top), V::UnpackLo8(bottom));
         const Vec high = V::Add16(V::UnpackHi8(top), V::UnpackHi8(bottom));
         return V::Add16(V::UnpackLo64(low, high), V::UnpackHi64(low, high));
