@@ -110,12 +110,11 @@ struct ChunkKernel {
         const Vec a1 = LoadPixels(row0 + kLanes * kBpp);
         const Vec b0 = LoadPixels(row1);
         const Vec b1 = LoadPixels(row1 + kLanes * kBpp);
-        V::StoreLuma(y0, Luma(a0), Luma(a1));
-        V::StoreLuma(y1, Luma(b0), Luma(b1));
+        V::StoreLumaRows(y0, y1, Luma(a0), Luma(a1), Luma(b0), Luma(b1));
         const Vec s0 = BlockSums(a0, b0);
         const Vec s1 = BlockSums(a1, b1);
-        const Vec blueGreen = V::BlockOrder(V::EvenDwords(s0, s1));
-        const Vec redRest = V::BlockOrder(V::OddDwords(s0, s1));
+        const Vec blueGreen = V::EvenDwords(s0, s1);
+        const Vec redRest = V::OddDwords(s0, s1);
         V::StoreChroma(cb, cr, Chroma(blueGreen, redRest, Pair(28770, -19071), Pair(-9699, 0)),
                        Chroma(blueGreen, redRest, Pair(-4653, -24117), Pair(28770, 0)));
     }
