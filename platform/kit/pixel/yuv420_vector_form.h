@@ -205,18 +205,22 @@ void FlipConvertRowQuad(std::uint8_t* a, std::uint8_t* b, std::uint8_t* c, std::
     int x = 0;
     for (; WholeChunkFits<K>(x, evenWidth, rowBytes); x += K::kPixels) {
         const int at = x * K::kBpp;
-        // Each row piece is loaded once, into locals the compiler keeps in registers; the plane stores cannot
-        // alias them, so nothing is read from the rows again.
+        // Each row piece is loaded once, into locals the compiler keeps in registers. The plane stores may alias
+        // the rows as far as the compiler knows, so they also hold the loads of rows a and b back until the top
+        // block row is done: fewer vectors live at once, fewer spills.
         alignas(32) std::uint8_t ta[K::kReadBytes], tb[K::kReadBytes], tc[K::kReadBytes], td[K::kReadBytes];
-        std::memcpy(ta, a + at, K::kReadBytes);
-        std::memcpy(tb, b + at, K::kReadBytes);
-        std::memcpy(tc, c + at, K::kReadBytes);
-        std::memcpy(td, d + at, K::kReadBytes);
         const BlockRowOut t = top.Advanced(x);
         const BlockRowOut u = bottom.Advanced(x);
+        std::memcpy(tc, c + at, K::kReadBytes);
+        std::memcpy(td, d + at, K::kReadBytes);
         K::Run(td, tc, t.y0, t.y1, t.cb, t.cr);
+        std::memcpy(ta, a + at, K::kReadBytes);
+        std::memcpy(tb, b + at, K::kReadBytes);
+        std::memcpy(a + at, td, kBytes);
+        std::memcpy(b + at, tc, kBytes);
         K::Run(tb, ta, u.y0, u.y1, u.cb, u.cr);
-        ExchangeRows(a + at, b + at, c + at, d + at, ta, tb, tc, td, kBytes);
+        std::memcpy(c + at, tb, kBytes);
+        std::memcpy(d + at, ta, kBytes);
     }
     // The rest of the row, the unconverted odd last pixel included.
     while (x * K::kBpp < rowBytes) {
