@@ -34,8 +34,12 @@ struct Buffer {
     std::uint8_t* data;
 };
 
+// What the goals compare ours with.
+enum class Role { Ours, Swscale, Libyuv, Other };
+
 struct Candidate {
     std::string name;
+    Role role;
     std::function<void()> frame;
     std::vector<double> times;
 };
@@ -62,6 +66,21 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
+// Goals: ours at least 5 times faster than libswscale, and at most twice libyuv's time.
+void PrintGoals(const std::vector<Candidate>& candidates, int width, int height) {
+    const double ours = Median(candidates.front().times);
+    for (const Candidate& c : candidates) {
+        const double ms = Median(c.times);
+        if (c.role == Role::Swscale) {
+            std::printf("  goal %4dx%-5d ours %.2fx faster than libswscale (goal >= 5): %s\n", width, height,
+                        ms / ours, ms >= 5 * ours ? "met" : "NOT met");
+        } else if (c.role == Role::Libyuv) {
+            std::printf("  goal %4dx%-5d ours takes %.2fx libyuv's time (goal <= 2): %s\n", width, height,
+                        ours / ms, ours <= 2 * ms ? "met" : "NOT met");
+        }
+    }
+}
+
 void RunSize(int width, int height) {
     const vqx::colorconv::FrameGeometry frame{width, height};
     const std::size_t rgbBytes = vqx::colorconv::Rgb32FrameBytes(frame);
@@ -84,6 +103,7 @@ void RunSize(int width, int height) {
             continue;
         }
         candidates.push_back({std::string("ours, flip in place + convert, ") + vqx::kit::CpuVariantName(v),
+                              candidates.empty() ? Role::Ours : Role::Other,
                               [&, v] {
                                   vqx::kit::ForceCpuVariant(v);
                                   vqx::colorconv::ConvertRgbToYuv420(vqx::kit::BgrLayout::Bgr32, frame, rgb.data,
@@ -97,13 +117,13 @@ void RunSize(int width, int height) {
     const std::uint8_t* source[1] = {rgb.data + (height - 1) * static_cast<std::size_t>(width) * 4};
     const int sourceStep[1] = {-width * 4};
     if (sws != nullptr) {
-        candidates.push_back({"libswscale BGRA->YUV420P, point",
+        candidates.push_back({"libswscale BGRA->YUV420P, point", Role::Swscale,
                               [&] { sws_scale(sws, source, sourceStep, 0, height, planes, planeSteps); },
                               {}});
     }
 #if defined(VQX_HAVE_LIBYUV)
     // A negative height makes libyuv read the source bottom-up.
-    candidates.push_back({"libyuv ARGBToI420, flipped source",
+    candidates.push_back({"libyuv ARGBToI420, flipped source", Role::Libyuv,
                           [&] {
                               libyuv::ARGBToI420(rgb.data, width * 4, planes[0], planeSteps[0], planes[1],
                                                  planeSteps[1], planes[2], planeSteps[2], width, -height);
@@ -112,7 +132,7 @@ void RunSize(int width, int height) {
 #else
     std::printf("libyuv: not installed\n");
 #endif
-    candidates.push_back({"memcpy of the RGB32 frame", [&] { std::memcpy(copy.data, rgb.data, rgbBytes); }, {}});
+    candidates.push_back({"memcpy of the RGB32 frame", Role::Other, [&] { std::memcpy(copy.data, rgb.data, rgbBytes); }, {}});
 
     TimeSideBySide(candidates);
     vqx::kit::ForceCpuVariant(chosen);
@@ -124,6 +144,7 @@ void RunSize(int width, int height) {
         const double ms = Median(c.times);
         std::printf("%-40s %4dx%-5d %8.3f ms  %6.2fx ours\n", c.name.c_str(), width, height, ms, ms / ours);
     }
+    PrintGoals(candidates, width, height);
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ struct Avx2 {
     static Vec Add16(Vec a, Vec b) { return _mm256_add_epi16(a, b); }
     static Vec Add32(Vec a, Vec b) { return _mm256_add_epi32(a, b); }
     static Vec Madd(Vec a, Vec b) { return _mm256_madd_epi16(a, b); }
+    // Unsigned bytes of a times signed bytes of b, adjacent products summed into 16 bits.
+    static Vec MaddBytes(Vec a, Vec b) { return _mm256_maddubs_epi16(a, b); }
     template <int n>
     static Vec Sll32(Vec v) { return _mm256_slli_epi32(v, n); }
     template <int n>
@@ -53,20 +55,23 @@ struct Avx2 {
         return _mm256_castps_si256(
             _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
     }
-    // The per-lane shuffles leave blocks 0 1 4 5 | 2 3 6 7.
-    static Vec BlockOrder(Vec v) { return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7)); }
-    // Gathers the first 32 bits of each 64-bit half of both lanes: lane 0, lane 1, lane 0, lane 1.
+    // Gathers dwords 0 4 1 5 2 6 3 7: the first 64 bits of both 128-bit lanes, then the second.
     static Vec JoinLanes(Vec v) { return _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)); }
-    static void StoreLuma(std::uint8_t* dst, Vec first, Vec second) {
-        const Vec words = _mm256_packs_epi32(first, second);
-        const Vec bytes = JoinLanes(_mm256_packus_epi16(words, words));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(bytes));
+    // Luma of 16 pixels of two rows: row 0 ends in the low 128-bit lane, row 1 in the high.
+    static void StoreLumaRows(std::uint8_t* y0, std::uint8_t* y1, Vec first0, Vec second0, Vec first1,
+                              Vec second1) {
+        const Vec bytes =
+            JoinLanes(_mm256_packus_epi16(_mm256_packs_epi32(first0, second0), _mm256_packs_epi32(first1, second1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y0), _mm256_castsi256_si128(bytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y1), _mm256_extracti128_si256(bytes, 1));
     }
+    // The per-lane dword shuffles leave the blocks in order 0 1 4 5 | 2 3 6 7; as 16-bit pairs after the first
+    // pack they are put in order by JoinLanes, Cb in the low lane and Cr in the high.
     static void StoreChroma(std::uint8_t* cb, std::uint8_t* cr, Vec cbValues, Vec crValues) {
-        const Vec words = _mm256_packs_epi32(cbValues, crValues);
-        const __m128i bytes = _mm256_castsi256_si128(JoinLanes(_mm256_packus_epi16(words, words)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(cb), bytes);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(cr), _mm_srli_si128(bytes, 8));
+        const Vec words = JoinLanes(_mm256_packs_epi32(cbValues, crValues));
+        const Vec bytes = _mm256_packus_epi16(words, words);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cb), _mm256_castsi256_si128(bytes));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(cr), _mm256_extracti128_si256(bytes, 1));
     }
 };
 

@@ -44,10 +44,11 @@ struct Sse2 {
     static Vec OddDwords(Vec a, Vec b) {
         return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
     }
-    static Vec BlockOrder(Vec v) { return v; }
-    static void StoreLuma(std::uint8_t* dst, Vec first, Vec second) {
-        const Vec words = _mm_packs_epi32(first, second);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(words, words));
+    static void StoreLumaRows(std::uint8_t* y0, std::uint8_t* y1, Vec first0, Vec second0, Vec first1,
+                              Vec second1) {
+        const Vec bytes = _mm_packus_epi16(_mm_packs_epi32(first0, second0), _mm_packs_epi32(first1, second1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(y0), bytes);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(y1), _mm_srli_si128(bytes, 8));
     }
     static void StoreChroma(std::uint8_t* cb, std::uint8_t* cr, Vec cbValues, Vec crValues) {
         const Vec words = _mm_packs_epi32(cbValues, crValues);

@@ -86,6 +86,13 @@ struct ChunkKernel {
 
     // 16-bit sums of the four bytes of each 2x2 block, in block order: [sB sG sR sX] per 64 bits.
     static Vec BlockSums(Vec top, Vec bottom) {
+        if constexpr (V::kHasByteShuffle) {
+            // Each component of a pixel pair made adjacent (B0 B1 G0 G1 R0 R1 X0 X1), then summed in pairs.
+            const Vec order = V::Set4(0x05010400, 0x07030602, 0x0D090C08, 0x0F0B0E0A);
+            const Vec ones = V::Set1(0x01010101);
+            return V::Add16(V::MaddBytes(V::ShuffleBytes(top, order), ones),
+                            V::MaddBytes(V::ShuffleBytes(bottom, order), ones));
+        }
         const Vec low = V::Add16(V::UnpackLo8(top), V::UnpackLo8(bottom));
         const Vec high = V::Add16(V::UnpackHi8(top), V::UnpackHi8(bottom));
         return V::Add16(V::UnpackLo64(low, high), V::UnpackHi64(low, high));
@@ -103,12 +110,11 @@ struct ChunkKernel {
         const Vec a1 = LoadPixels(row0 + kLanes * kBpp);
         const Vec b0 = LoadPixels(row1);
         const Vec b1 = LoadPixels(row1 + kLanes * kBpp);
-        V::StoreLuma(y0, Luma(a0), Luma(a1));
-        V::StoreLuma(y1, Luma(b0), Luma(b1));
+        V::StoreLumaRows(y0, y1, Luma(a0), Luma(a1), Luma(b0), Luma(b1));
         const Vec s0 = BlockSums(a0, b0);
         const Vec s1 = BlockSums(a1, b1);
-        const Vec blueGreen = V::BlockOrder(V::EvenDwords(s0, s1));
-        const Vec redRest = V::BlockOrder(V::OddDwords(s0, s1));
+        const Vec blueGreen = V::EvenDwords(s0, s1);
+        const Vec redRest = V::OddDwords(s0, s1);
         V::StoreChroma(cb, cr, Chroma(blueGreen, redRest, Pair(28770, -19071), Pair(-9699, 0)),
                        Chroma(blueGreen, redRest, Pair(-4653, -24117), Pair(28770, 0)));
     }
@@ -199,16 +205,22 @@ void FlipConvertRowQuad(std::uint8_t* a, std::uint8_t* b, std::uint8_t* c, std::
     int x = 0;
     for (; WholeChunkFits<K>(x, evenWidth, rowBytes); x += K::kPixels) {
         const int at = x * K::kBpp;
+        // Each row piece is loaded once, into locals the compiler keeps in registers. The plane stores may alias
+        // the rows as far as the compiler knows, so they also hold the loads of rows a and b back until the top
+        // block row is done: fewer vectors live at once, fewer spills.
+        alignas(32) std::uint8_t ta[K::kReadBytes], tb[K::kReadBytes], tc[K::kReadBytes], td[K::kReadBytes];
         const BlockRowOut t = top.Advanced(x);
         const BlockRowOut u = bottom.Advanced(x);
-        K::Run(d + at, c + at, t.y0, t.y1, t.cb, t.cr);
-        K::Run(b + at, a + at, u.y0, u.y1, u.cb, u.cr);
-        alignas(32) std::uint8_t ta[kBytes], tb[kBytes], tc[kBytes], td[kBytes];
-        std::memcpy(ta, a + at, kBytes);
-        std::memcpy(tb, b + at, kBytes);
-        std::memcpy(tc, c + at, kBytes);
-        std::memcpy(td, d + at, kBytes);
-        ExchangeRows(a + at, b + at, c + at, d + at, ta, tb, tc, td, kBytes);
+        std::memcpy(tc, c + at, K::kReadBytes);
+        std::memcpy(td, d + at, K::kReadBytes);
+        K::Run(td, tc, t.y0, t.y1, t.cb, t.cr);
+        std::memcpy(ta, a + at, K::kReadBytes);
+        std::memcpy(tb, b + at, K::kReadBytes);
+        std::memcpy(a + at, td, kBytes);
+        std::memcpy(b + at, tc, kBytes);
+        K::Run(tb, ta, u.y0, u.y1, u.cb, u.cr);
+        std::memcpy(c + at, tb, kBytes);
+        std::memcpy(d + at, ta, kBytes);
     }
     // The rest of the row, the unconverted odd last pixel included.
     while (x * K::kBpp < rowBytes) {
