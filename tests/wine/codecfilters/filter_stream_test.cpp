@@ -298,3 +298,47 @@ TEST_F(StreamTest, ABitRateSetWhileStreamingStartsANewCodedSequence) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StreamTest, ANewInputSizeWhileStoppedReconnectsTheOutputWithTheNewSize) {
+    vqx_test::ComPtr<IBaseFilter> encoder;
+    *encoder.Out() = codec_test::RegisteredFilter(VQX_ENCODER_NAME);
+    ASSERT_TRUE(encoder);
+    auto none = [](LONG, BYTE*, LONG) { return -1L; };
+    IBaseFilter* small = codec_test::CreateFrameSource(TopDownI420(320, 240), none);
+    IBaseFilter* large = codec_test::CreateFrameSource(TopDownI420(640, 480), none);
+    HRESULT hr = S_OK;
+    auto* recorder = new codec_test::SampleRecorder(FOURCCMap(kFourccMp4v), &hr);
+    vqx_test::ComPtr<IBaseFilter> renderer;
+    recorder->NonDelegatingQueryInterface(IID_IBaseFilter, renderer.OutVoid());
+    codec_test::TestGraph graph;
+    graph.Add(small, L"small");
+    graph.Add(large, L"large");
+    graph.Add(encoder.Get(), VQX_ENCODER_NAME);
+    graph.Add(renderer.Get(), L"renderer");
+    ASSERT_EQ(S_OK, graph.Connect(small, encoder.Get()));
+    ASSERT_EQ(S_OK, graph.Connect(encoder.Get(), renderer.Get()));
+    EXPECT_EQ(320, HEADER(recorder->ConnectedType().Format())->biWidth);
+
+    // As a source does before it reconnects with a new size: asks the connected input first.
+    IPin* input = codec_test::FirstPin(encoder.Get(), PINDIR_INPUT);
+    IPin* smallOut = codec_test::FirstPin(small, PINDIR_OUTPUT);
+    CMediaType largeType;
+    codec_test::MakeSourceType(TopDownI420(640, 480), &largeType);
+    EXPECT_EQ(S_OK, input->QueryAccept(&largeType));
+    ASSERT_EQ(S_OK, graph.Graph()->Disconnect(smallOut));
+    ASSERT_EQ(S_OK, graph.Graph()->Disconnect(input));
+    ASSERT_EQ(S_OK, graph.Connect(large, encoder.Get()));  // the output follows from CompleteConnect
+    const CMediaType reconnected = recorder->ConnectedType();
+    ASSERT_TRUE(reconnected.Format());
+    EXPECT_EQ(640, HEADER(reconnected.Format())->biWidth);
+    EXPECT_EQ(480, HEADER(reconnected.Format())->biHeight);
+    EXPECT_EQ(kFourccMp4v, HEADER(reconnected.Format())->biCompression);
+    input->Release();
+    smallOut->Release();
+    small->Release();
+    large->Release();
+}
+
+}  // namespace
