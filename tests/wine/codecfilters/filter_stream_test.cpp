@@ -249,25 +249,26 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GraphTest,
                              return std::to_string(row.param.width) + "x" + std::to_string(row.param.height);
                          });
 
-TEST_F(StreamTest, ABitRateSetWhileStreamingStartsANewCodedSequence) {
-    constexpr LONG kFrames = 20;
-    constexpr LONG kChangeAt = 3;
+// Runs source -> vqxEncoder -> recorder of coded frames; before frame changeAt (if any) the source sets the
+// bit rate through the encoder's property set.
+std::vector<codec_test::RecordedSample> CodeThroughTheEncoder(REFERENCE_TIME frameTime, LONG frames, LONG changeAt,
+                                                               UINT32* rateAfter) {
     vqx::test::MovingPicture picture(320, 240);
     vqx_test::ComPtr<IBaseFilter> encoder;
     *encoder.Out() = codec_test::RegisteredFilter(VQX_ENCODER_NAME);
-    ASSERT_TRUE(encoder);
     vqx_test::ComPtr<IKsPropertySet> props;
-    ASSERT_EQ(S_OK, encoder->QueryInterface(IID_IKsPropertySet, props.OutVoid()));
+    if (!encoder || FAILED(encoder->QueryInterface(IID_IKsPropertySet, props.OutVoid()))) return {};
     IKsPropertySet* propSet = props.Get();
-    auto frames = MovingFrames(picture, kFrames);
-    IBaseFilter* source = codec_test::CreateFrameSource(
-        TopDownI420(320, 240), [frames, propSet](LONG index, BYTE* data, LONG capacity) {
-            if (index == kChangeAt) {
-                UINT32 rate = 4000000;
-                propSet->Set(vqxEncoderPropSet, 0, nullptr, 0, &rate, sizeof(rate));
-            }
-            return frames(index, data, capacity);
-        });
+    auto moving = MovingFrames(picture, frames);
+    SourceFormat format = TopDownI420(320, 240);
+    format.frameTime = frameTime;
+    IBaseFilter* source = codec_test::CreateFrameSource(format, [moving, propSet, changeAt](LONG index, BYTE* data, LONG capacity) {
+        if (index == changeAt) {
+            UINT32 rate = 4000000;
+            propSet->Set(vqxEncoderPropSet, 0, nullptr, 0, &rate, sizeof(rate));
+        }
+        return moving(index, data, capacity);
+    });
     HRESULT hr = S_OK;
     auto* recorder = new codec_test::SampleRecorder(FOURCCMap(kFourccMp4v), &hr);
     vqx_test::ComPtr<IBaseFilter> renderer;
@@ -276,12 +277,19 @@ TEST_F(StreamTest, ABitRateSetWhileStreamingStartsANewCodedSequence) {
     graph.Add(source, L"source");
     graph.Add(encoder.Get(), VQX_ENCODER_NAME);
     graph.Add(renderer.Get(), L"renderer");
-    ASSERT_EQ(S_OK, graph.Connect(source, encoder.Get()));
-    ASSERT_EQ(S_OK, graph.Connect(encoder.Get(), renderer.Get()));
     source->Release();
-    ASSERT_TRUE(graph.RunToCompletion(60000));
+    if (graph.Connect(source, encoder.Get()) != S_OK || graph.Connect(encoder.Get(), renderer.Get()) != S_OK ||
+        !graph.RunToCompletion(60000))
+        return {};
+    if (rateAfter) props->Get(vqxEncoderPropSet, 0, nullptr, 0, rateAfter, sizeof(*rateAfter), nullptr);
+    return recorder->TakeSamples();
+}
 
-    const auto samples = recorder->TakeSamples();
+TEST_F(StreamTest, ABitRateSetWhileStreamingStartsANewCodedSequence) {
+    constexpr LONG kFrames = 20;
+    constexpr LONG kChangeAt = 3;
+    UINT32 rate = 0;
+    const auto samples = CodeThroughTheEncoder(333333, kFrames, kChangeAt, &rate);
     ASSERT_EQ(static_cast<size_t>(kFrames), samples.size());
     for (LONG i = 0; i < kFrames; ++i) {
         const auto& s = samples[static_cast<size_t>(i)];
@@ -292,10 +300,31 @@ TEST_F(StreamTest, ABitRateSetWhileStreamingStartsANewCodedSequence) {
         EXPECT_TRUE(s.syncPoint);
         EXPECT_EQ(i * 333333LL, s.start);
     }
-    UINT32 rate = 0;
-    ASSERT_EQ(S_OK, props->Get(vqxEncoderPropSet, 0, nullptr, 0, &rate, sizeof(rate), nullptr));
     EXPECT_EQ(4000000u, rate);
 }
+
+struct KeyFrameCase {
+    REFERENCE_TIME frameTime;
+    int distance;
+};
+
+class KeyFrameTest : public vqx_test::ComTest, public ::testing::WithParamInterface<KeyFrameCase> {};
+
+TEST_P(KeyFrameTest, IVopDistanceFollowsTheInputFrameTime) {
+    constexpr LONG kFrames = 11;
+    const auto samples = CodeThroughTheEncoder(GetParam().frameTime, kFrames, -1, nullptr);
+    ASSERT_EQ(static_cast<size_t>(kFrames), samples.size());
+    for (LONG i = 0; i < kFrames; ++i) {
+        const bool intra = i % GetParam().distance == 0;
+        EXPECT_EQ(intra ? 'I' : 'P', VopType(samples[static_cast<size_t>(i)].data)) << i;
+        EXPECT_EQ(intra, HasHeadersAndIVop(samples[static_cast<size_t>(i)].data)) << i;
+    }
+}
+
+// 4 frames/s: every VOP an I-VOP; 8: every fifth; a negative frame time: every eighth.
+INSTANTIATE_TEST_SUITE_P(FrameTimes, KeyFrameTest,
+                         ::testing::Values(KeyFrameCase{2500000, 1}, KeyFrameCase{1250000, 5},
+                                           KeyFrameCase{-333333, 8}));
 
 }  // namespace
 
