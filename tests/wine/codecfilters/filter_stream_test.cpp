@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 
 #include "codec_test_filters.h"
 #include "codec_test_support.h"
@@ -191,7 +192,10 @@ struct PictureCase {
     int width, height;
     int frames;
     long long blankedBytes;
+    GUID rendererSubtype;  // GUID_NULL: the decoder's first type
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class GraphTest : public vqx_test::ComTest, public ::testing::WithParamInterface<PictureCase> {};
 
@@ -204,7 +208,7 @@ TEST_P(GraphTest, EveryFrameDecodesBottomUpInTheDisplayFormatWithItsTimes) {
     ASSERT_TRUE(encoder && decoder);
     IBaseFilter* source = codec_test::CreateFrameSource(TopDownI420(c.width, c.height), MovingFrames(picture, c.frames));
     HRESULT hr = S_OK;
-    auto* recorder = new codec_test::SampleRecorder(GUID_NULL, &hr);
+    auto* recorder = new codec_test::SampleRecorder(c.rendererSubtype, &hr);
     vqx_test::ComPtr<IBaseFilter> renderer;
     recorder->NonDelegatingQueryInterface(IID_IBaseFilter, renderer.OutVoid());
 
@@ -216,6 +220,8 @@ TEST_P(GraphTest, EveryFrameDecodesBottomUpInTheDisplayFormatWithItsTimes) {
     ASSERT_EQ(S_OK, graph.Connect(source, encoder.Get()));
     ASSERT_EQ(S_OK, graph.Connect(encoder.Get(), decoder.Get()));
     ASSERT_EQ(S_OK, graph.Connect(decoder.Get(), renderer.Get()));
+    const GUID connected = *recorder->ConnectedType().Subtype();
+    EXPECT_TRUE(IsEqualGUID(connected, IsEqualGUID(c.rendererSubtype, GUID_NULL) ? MEDIASUBTYPE_RGB32 : c.rendererSubtype));
     source->Release();
     ASSERT_TRUE(graph.RunToCompletion(120000));
 
@@ -243,10 +249,14 @@ TEST_P(GraphTest, EveryFrameDecodesBottomUpInTheDisplayFormatWithItsTimes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GraphTest,
-                         ::testing::Values(PictureCase{800, 608, 20, 25600}, PictureCase{1920, 1088, 6, 61440},
-                                           PictureCase{640, 480, 12, 0}),
+                         ::testing::Values(PictureCase{800, 608, 20, 25600, GUID_NULL},
+                                           PictureCase{1920, 1088, 6, 61440, GUID_NULL},
+                                           PictureCase{640, 480, 12, 0, GUID_NULL},
+                                           // The picture stays in the display's format whatever type connected.
+                                           PictureCase{640, 480, 4, 0, MEDIASUBTYPE_RGB565}),
                          [](const auto& row) {
-                             return std::to_string(row.param.width) + "x" + std::to_string(row.param.height);
+                             return std::to_string(row.param.width) + "x" + std::to_string(row.param.height) +
+                                    (IsEqualGUID(row.param.rendererSubtype, GUID_NULL) ? "" : "ToRgb565Renderer");
                          });
 
 // Runs source -> vqxEncoder -> recorder of coded frames; before frame changeAt (if any) the source sets the
