@@ -1,0 +1,77 @@
+#pragma once
+// Helpers of the codec filter tests: filters created in the test program, graphs, samples and the
+// comparison of a decoded picture with its source.
+#include <cstdint>
+#include <vector>
+
+#include "codec_ids.h"
+#include "com_test_support.h"
+#include "core/decoder_output.h"
+#include "decoder_filter.h"
+#include "encoder_filter.h"
+#include "streams.h"
+
+namespace codec_test {
+
+// A filter of the library made directly, holding one reference.
+template <class Filter>
+class OwnedFilter {
+public:
+    OwnedFilter() {
+        HRESULT hr = S_OK;
+        CUnknown* object = Filter::CreateInstance(nullptr, &hr);
+        m_filter = static_cast<Filter*>(object);
+        object->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&m_base));
+    }
+    ~OwnedFilter() { m_base->Release(); }
+    OwnedFilter(const OwnedFilter&) = delete;
+    OwnedFilter& operator=(const OwnedFilter&) = delete;
+    Filter* operator->() const { return m_filter; }
+    Filter* Get() const { return m_filter; }
+    IBaseFilter* Base() const { return m_base; }
+
+private:
+    Filter* m_filter = nullptr;
+    IBaseFilter* m_base = nullptr;
+};
+
+IPin* FirstPin(IBaseFilter* filter, PIN_DIRECTION direction);  // one reference
+
+// A filter graph without a clock (samples are rendered as they come).
+class TestGraph {
+public:
+    TestGraph();
+    HRESULT Add(IBaseFilter* filter, const wchar_t* name);
+    HRESULT Connect(IBaseFilter* from, IBaseFilter* to);
+    // Runs until the stream ends; false on time-out.
+    bool RunToCompletion(long timeoutMs);
+    IGraphBuilder* Graph() const { return m_graph.Get(); }
+    IMediaControl* Control() const { return m_control.Get(); }
+
+private:
+    vqx_test::ComPtr<IGraphBuilder> m_graph;
+    vqx_test::ComPtr<IMediaControl> m_control;
+};
+
+// A committed memory allocator of count buffers of bytes each, and a sample from it.
+class SamplePool {
+public:
+    SamplePool(LONG bytes, LONG count = 1);
+    ~SamplePool();
+    IMediaSample* Sample();  // one reference; nullptr when none
+
+private:
+    vqx_test::ComPtr<IMemAllocator> m_allocator;
+};
+
+// The filter library's filter by its friendly name, through the system device enumerator.
+IBaseFilter* RegisteredFilter(const wchar_t* name);  // one reference; nullptr when not found
+
+vqx::codec::OutputPixelFormat DisplayPixelFormat();
+
+// PSNR of a decoded bottom-up picture against its top-down 4:2:0 source, in RGB, over the rows that are
+// not blanked.
+double DecodedPicturePsnr(const std::uint8_t* source, const std::uint8_t* decoded, int width, int height,
+                          vqx::codec::OutputPixelFormat format);
+
+}  // namespace codec_test

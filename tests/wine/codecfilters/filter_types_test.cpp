@@ -1,0 +1,256 @@
+// Registration, media types, property set and the refusals of the two filters, called directly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "codec_test_filters.h"
+#include "codec_test_support.h"
+#include "device_lookup.h"
+#include "test_picture.h"
+
+using codec_test::OwnedFilter;
+using vqx::codec::CvqxDecoder;
+using vqx::codec::CvqxEncoder;
+
+namespace {
+
+constexpr HRESULT kSetUnsupported = static_cast<HRESULT>(0x80070492);
+constexpr HRESULT kIdUnsupported = static_cast<HRESULT>(0x80070490);
+constexpr DWORD kXvid = 0x44495658;
+
+class CodecFilterTest : public vqx_test::ComTest {};
+
+TEST_F(CodecFilterTest, BothFiltersAreRegisteredByFriendlyNameAndOnlyTheEncoderHasThePropertySet) {
+    vqx_test::ComPtr<IBaseFilter> encoder, decoder;
+    *encoder.Out() = codec_test::RegisteredFilter(VQX_ENCODER_NAME);
+    *decoder.Out() = codec_test::RegisteredFilter(VQX_DECODER_NAME);
+    ASSERT_TRUE(encoder && decoder);
+    vqx_test::ComPtr<IKsPropertySet> props;
+    EXPECT_EQ(S_OK, encoder->QueryInterface(IID_IKsPropertySet, props.OutVoid()));
+    EXPECT_EQ(E_NOINTERFACE, decoder->QueryInterface(IID_IKsPropertySet, props.OutVoid()));
+    CLSID clsid;
+    encoder->GetClassID(&clsid);
+    EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_vqxEncoder));
+    decoder->GetClassID(&clsid);
+    EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_vqxDecoder));
+}
+
+struct InputTypeCase {
+    const char* name;
+    GUID formatType;
+    GUID majorType;
+    ULONG formatBytes;
+    LONG height;
+    WORD bitCount;
+    DWORD clrUsed;
+    DWORD compression;
+    HRESULT encoderResult;
+    HRESULT decoderResult;
+};
+
+void MakeInputType(const InputTypeCase& c, CMediaType* type) {
+    type->InitMediaType();
+    type->SetType(&c.majorType);
+    type->SetFormatType(&c.formatType);
+    type->SetSubtype(&MEDIASUBTYPE_IYUV);
+    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type->AllocFormatBuffer(c.formatBytes));
+    if (c.formatBytes >= sizeof(VIDEOINFOHEADER)) {
+        info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info->bmiHeader.biWidth = 800;
+        info->bmiHeader.biHeight = c.height;
+        info->bmiHeader.biBitCount = c.bitCount;
+        info->bmiHeader.biClrUsed = c.clrUsed;
+        info->bmiHeader.biCompression = c.compression;
+    }
+}
+
+class InputTypeTest : public vqx_test::ComTest, public ::testing::WithParamInterface<InputTypeCase> {};
+
+TEST_P(InputTypeTest, EachFilterAnswersWithItsCode) {
+    CMediaType type;
+    MakeInputType(GetParam(), &type);
+    OwnedFilter<CvqxEncoder> encoder;
+    OwnedFilter<CvqxDecoder> decoder;
+    EXPECT_EQ(GetParam().encoderResult, encoder->CheckInputType(&type));
+    EXPECT_EQ(GetParam().decoderResult, decoder->CheckInputType(&type));
+}
+
+constexpr HRESULT kNo = VFW_E_TYPE_NOT_ACCEPTED;
+INSTANTIATE_TEST_SUITE_P(
+    Types, InputTypeTest,
+    ::testing::Values(
+        InputTypeCase{"VideoInfo2", FORMAT_VideoInfo2, MEDIATYPE_Video, 88, 608, 32, 0, kFourccMp4v, E_INVALIDARG, E_INVALIDARG},
+        InputTypeCase{"Audio", FORMAT_VideoInfo, MEDIATYPE_Audio, 88, 608, 32, 0, kFourccMp4v, kNo, kNo},
+        InputTypeCase{"ShortFormat", FORMAT_VideoInfo, MEDIATYPE_Video, 80, 608, 32, 0, kFourccMp4v, kNo, kNo},
+        InputTypeCase{"TopDownI420", FORMAT_VideoInfo, MEDIATYPE_Video, 88, -608, 32, 0, BI_RGB, S_OK, kNo},
+        InputTypeCase{"Mp4v", FORMAT_VideoInfo, MEDIATYPE_Video, 88, 608, 32, 0, kFourccMp4v, S_OK, S_OK},
+        InputTypeCase{"Xvid", FORMAT_VideoInfo, MEDIATYPE_Video, 88, 608, 32, 0, kXvid, S_OK, kNo},
+        InputTypeCase{"TwoColoursAt32Bits", FORMAT_VideoInfo, MEDIATYPE_Video, 96, 608, 32, 2, kFourccMp4v, kNo, S_OK},
+        InputTypeCase{"OneColourWithoutItsEntry", FORMAT_VideoInfo, MEDIATYPE_Video, 88, 608, 32, 1, kFourccMp4v, kNo, S_OK},
+        InputTypeCase{"OneColourWithItsEntry", FORMAT_VideoInfo, MEDIATYPE_Video, 92, 608, 32, 1, kFourccMp4v, S_OK, S_OK},
+        InputTypeCase{"FullPaletteAt8Bits", FORMAT_VideoInfo, MEDIATYPE_Video, 88 + 1024, 608, 8, 256, kFourccMp4v, S_OK, S_OK},
+        InputTypeCase{"PaletteTooLargeAt8Bits", FORMAT_VideoInfo, MEDIATYPE_Video, 88 + 1028, 608, 8, 257, kFourccMp4v, kNo, S_OK}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CodecFilterTest, PropertySetTakesExactlyFourBytesOfItsOwnSet) {
+    OwnedFilter<CvqxEncoder> encoder;
+    IKsPropertySet* props = encoder.Get();
+    BYTE data[8] = {};
+    DWORD returned = 0;
+    UINT32 rate = 0;
+    ASSERT_EQ(S_OK, props->Get(vqxEncoderPropSet, 0, nullptr, 0, &rate, 4, &returned));
+    EXPECT_EQ(8000000u, rate);
+    EXPECT_EQ(4u, returned);
+
+    const UINT32 newRate = 2000000;
+    std::memcpy(data, &newRate, 4);
+    EXPECT_EQ(kSetUnsupported, props->Set(vqxEncoderPropSet, 0, nullptr, 0, data, 5));
+    EXPECT_EQ(kSetUnsupported, props->Set(vqxEncoderPropSet, 0, nullptr, 0, data, 3));
+    EXPECT_EQ(kSetUnsupported, props->Set(AMPROPSETID_Pin, 0, nullptr, 0, data, 4));
+    EXPECT_EQ(kSetUnsupported, props->Set(vqxEncoderPropSet, 0, nullptr, 0, nullptr, 4));
+    ASSERT_EQ(S_OK, props->Get(vqxEncoderPropSet, 0, nullptr, 0, &rate, 4, nullptr));
+    EXPECT_EQ(8000000u, rate);
+
+    // Before any connection the coder cannot start (0 x 0), but the rate is kept; any id does.
+    EXPECT_EQ(S_OK, props->Set(vqxEncoderPropSet, 7, nullptr, 0, data, 4));
+    ASSERT_EQ(S_OK, props->Get(vqxEncoderPropSet, 3, nullptr, 0, &rate, 4, nullptr));
+    EXPECT_EQ(newRate, rate);
+
+    BYTE sentinel[8];
+    std::memset(sentinel, 0xAB, sizeof(sentinel));
+    EXPECT_EQ(kSetUnsupported, props->Get(vqxEncoderPropSet, 0, nullptr, 0, sentinel, 3, &returned));
+    EXPECT_EQ(kSetUnsupported, props->Get(AMPROPSETID_Pin, 0, nullptr, 0, sentinel, 4, &returned));
+    EXPECT_EQ(0xAB, sentinel[0]);
+    DWORD support = 0x55;
+    EXPECT_EQ(kIdUnsupported, props->QuerySupported(vqxEncoderPropSet, 0, &support));
+    EXPECT_EQ(0x55u, support);
+}
+
+// A graph in which a source of the given type feeds the filter's input.
+template <class Filter>
+struct ConnectedInput {
+    explicit ConnectedInput(const codec_test::SourceFormat& format)
+        : source(codec_test::CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
+        graph.Add(source, L"source");
+        graph.Add(filter.Base(), L"filter");
+        connected = graph.Connect(source, filter.Base());
+    }
+    ~ConnectedInput() { source->Release(); }
+    codec_test::TestGraph graph;
+    OwnedFilter<Filter> filter;
+    IBaseFilter* source;
+    HRESULT connected;
+};
+
+codec_test::SourceFormat TopDownI420(LONG width, LONG height) {
+    codec_test::SourceFormat format;
+    format.width = width;
+    format.height = -height;
+    return format;
+}
+
+codec_test::SourceFormat CodedFrames(LONG width, LONG height) {
+    codec_test::SourceFormat format;
+    format.width = width;
+    format.height = height;
+    format.compression = kFourccMp4v;
+    format.subtype = FOURCCMap(kFourccMp4v);
+    return format;
+}
+
+TEST_F(CodecFilterTest, EncoderOutputTypeIsTheInputTypeAsMp4vBottomUp) {
+    ConnectedInput<CvqxEncoder> setup(TopDownI420(800, 608));
+    ASSERT_EQ(S_OK, setup.connected);
+    CMediaType out;
+    ASSERT_EQ(S_OK, setup.filter->GetMediaType(0, &out));
+    EXPECT_EQ(1128u, out.FormatLength());
+    const auto* info = reinterpret_cast<const VIDEOINFOHEADER*>(out.Format());
+    EXPECT_EQ(800, info->bmiHeader.biWidth);
+    EXPECT_EQ(608, info->bmiHeader.biHeight);
+    EXPECT_EQ(kFourccMp4v, info->bmiHeader.biCompression);
+    EXPECT_EQ(1945600u, info->bmiHeader.biSizeImage);
+    EXPECT_EQ(333333, info->AvgTimePerFrame);
+    EXPECT_TRUE(IsRectEmpty(&info->rcSource) && IsRectEmpty(&info->rcTarget));
+    EXPECT_TRUE(IsEqualGUID(*out.Subtype(), FOURCCMap(kFourccMp4v)));
+    EXPECT_TRUE(out.IsFixedSize());
+    EXPECT_EQ(1945600u, out.GetSampleSize());
+    EXPECT_TRUE(out.IsTemporalCompressed());
+    CMediaType none;
+    EXPECT_EQ(VFW_S_NO_MORE_ITEMS, setup.filter->GetMediaType(1, &none));
+    EXPECT_EQ(E_INVALIDARG, setup.filter->GetMediaType(-1, &none));
+    CMediaType in;
+    codec_test::MakeSourceType(TopDownI420(800, 608), &in);
+    EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &out));
+    CMediaType audio(out);
+    audio.SetType(&MEDIATYPE_Audio);
+    EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&in, &audio));
+}
+
+struct DecoderTypeCase {
+    int position;
+    DWORD compression;
+    WORD bitCount;
+    DWORD masks[3];
+    GUID subtype;
+    DWORD imageBytes;  // at 800 x 608
+};
+
+class DecoderOutputTypeTest : public vqx_test::ComTest, public ::testing::WithParamInterface<DecoderTypeCase> {};
+
+TEST_P(DecoderOutputTypeTest, PositionGivesItsRgbType) {
+    ConnectedInput<CvqxDecoder> setup(CodedFrames(800, 608));
+    ASSERT_EQ(S_OK, setup.connected);
+    const DecoderTypeCase& c = GetParam();
+    CMediaType out;
+    ASSERT_EQ(S_OK, setup.filter->GetMediaType(c.position, &out));
+    ASSERT_EQ(1128u, out.FormatLength());
+    const auto* info = reinterpret_cast<const VIDEOINFO*>(out.Format());
+    EXPECT_EQ(c.compression, info->bmiHeader.biCompression);
+    EXPECT_EQ(c.bitCount, info->bmiHeader.biBitCount);
+    EXPECT_EQ(c.imageBytes, info->bmiHeader.biSizeImage);
+    EXPECT_EQ(40u, info->bmiHeader.biSize);
+    EXPECT_EQ(1, info->bmiHeader.biPlanes);
+    EXPECT_EQ(608, info->bmiHeader.biHeight);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c.masks[i], info->dwBitMasks[i]);
+    EXPECT_TRUE(IsEqualGUID(*out.Subtype(), c.subtype));
+    EXPECT_FALSE(out.IsTemporalCompressed());
+    EXPECT_EQ(c.imageBytes, out.GetSampleSize());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, DecoderOutputTypeTest,
+    ::testing::Values(DecoderTypeCase{0, BI_RGB, 32, {0, 0, 0}, MEDIASUBTYPE_RGB32, 1945600},
+                      DecoderTypeCase{1, BI_RGB, 24, {0, 0, 0}, MEDIASUBTYPE_RGB24, 1459200},
+                      DecoderTypeCase{2, BI_BITFIELDS, 16, {0xF800, 0x07E0, 0x001F}, MEDIASUBTYPE_RGB565, 972800},
+                      DecoderTypeCase{3, BI_BITFIELDS, 16, {0x7C00, 0x03E0, 0x001F}, MEDIASUBTYPE_RGB555, 972800}));
+
+TEST_F(CodecFilterTest, DecoderOffersFourTypesAndChecksSizesOnlyWhileStopped) {
+    ConnectedInput<CvqxDecoder> setup(CodedFrames(800, 608));
+    ASSERT_EQ(S_OK, setup.connected);
+    CMediaType none;
+    EXPECT_EQ(VFW_S_NO_MORE_ITEMS, setup.filter->GetMediaType(4, &none));
+    EXPECT_EQ(E_INVALIDARG, setup.filter->GetMediaType(-1, &none));
+
+    CMediaType in, same, other;
+    codec_test::MakeSourceType(CodedFrames(800, 608), &in);
+    ASSERT_EQ(S_OK, setup.filter->GetMediaType(0, &same));
+    codec_test::MakeSourceType(CodedFrames(1280, 720), &other);
+    EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &same));
+    ASSERT_EQ(S_OK, setup.graph.Control()->Pause());
+    EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &same));
+    EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &same));
+    setup.graph.Control()->Stop();
+}
+
+TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStopped) {
+    ConnectedInput<CvqxEncoder> setup(TopDownI420(800, 608));
+    ASSERT_EQ(S_OK, setup.connected);
+    CMediaType out, other;
+    ASSERT_EQ(S_OK, setup.filter->GetMediaType(0, &out));
+    codec_test::MakeSourceType(TopDownI420(1280, 720), &other);
+    ASSERT_EQ(S_OK, setup.graph.Control()->Pause());
+    EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out));
+    setup.graph.Control()->Stop();
+}
+
+}  // namespace
