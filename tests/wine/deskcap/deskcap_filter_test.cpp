@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SetCase>& p) { return std::string(p.param.label); });
 
 TEST_F(DeskCapFilter, WhileConnectedOnlyTheTypeFieldsAreRefused) {
-    deskcap_test::TestWindow window;
+    deskcap_test::TestWindow& window = deskcap_test::TestWindow::Shared();
     CaptureGraph graph;
     ASSERT_EQ(graph.Build(SettingsFor(window.Handle(), 10, 640, 480, 640, 480)), S_OK);
 

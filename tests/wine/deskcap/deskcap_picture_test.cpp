@@ -46,7 +46,7 @@ bool CaptureOne(CaptureGraph& graph, std::vector<BYTE>* frame, LONG* width, LONG
 
 TEST_P(DeskCapPicture, TrimmedWindowScaledIntoTheDisplayAreaWithBlackAround) {
     const PictureCase& c = GetParam();
-    TestWindow window;
+    TestWindow& window = TestWindow::Shared();
     vqx::DeskCapSettings s = SettingsFor(c.desktop ? GetDesktopWindow() : window.Handle(), 30, c.codedWidth,
                                          c.codedHeight, c.displayWidth, c.displayHeight);
     s.trimLeft = c.trimLeft;
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 class DeskCapLive : public vqx_test::ComTest {};
 
 TEST_F(DeskCapLive, FramesFollowTheWindowsContent) {
-    TestWindow window;
+    TestWindow& window = TestWindow::Shared();
     CaptureGraph graph;
     ASSERT_EQ(graph.Build(SettingsFor(window.Handle(), 20, 640, 480, 640, 480)), S_OK);
     ASSERT_TRUE(SUCCEEDED(graph.Run()));
@@ -155,7 +155,7 @@ HCURSOR MakeSolidCursor(COLORREF colour, int size) {
 
 TEST_F(DeskCapLive, CursorDrawnOnlyWhenAsked) {
     const COLORREF kMagenta = RGB(255, 0, 255);
-    TestWindow window;
+    TestWindow& window = TestWindow::Shared();
     HCURSOR cursor = MakeSolidCursor(kMagenta, 32);
     ASSERT_NE(cursor, nullptr);
     SetForegroundWindow(window.Handle());

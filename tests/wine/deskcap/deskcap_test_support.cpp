@@ -37,6 +37,12 @@ TestWindow::TestWindow() {
     PumpMessages(150);
 }
 
+TestWindow& TestWindow::Shared() {
+    static TestWindow window;
+    window.SetCounter(0);
+    return window;
+}
+
 TestWindow::~TestWindow() {
     if (m_window) DestroyWindow(m_window);
     PumpMessages(20);

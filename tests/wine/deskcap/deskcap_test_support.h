@@ -19,13 +19,16 @@ public:
     static const COLORREF kTopLeft, kTopRight, kBottomLeft;
     static COLORREF CounterColour(int counter);
 
-    TestWindow();
+    // One window for the whole test program (Wine takes seconds to destroy a window without a window
+    // manager), shown with its counter at 0.
+    static TestWindow& Shared();
     ~TestWindow();
     HWND Handle() const { return m_window; }
     void SetCounter(int counter);  // repaints at once
     int Counter() const { return m_counter; }
 
 private:
+    TestWindow();
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Paint(HDC dc);
     HWND m_window = nullptr;

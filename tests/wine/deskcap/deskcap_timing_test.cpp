@@ -15,12 +15,12 @@ class DeskCapTiming : public vqx_test::ComTest, public ::testing::WithParamInter
 TEST_P(DeskCapTiming, StampsAreWholePeriodsAndEachFrameIsTakenAtItsTime) {
     const int frameRate = GetParam();
     const REFERENCE_TIME period = 10000000 / frameRate;
-    deskcap_test::TestWindow window;
+    deskcap_test::TestWindow& window = deskcap_test::TestWindow::Shared();
     CaptureGraph graph;
     ASSERT_EQ(graph.Build(SettingsFor(window.Handle(), frameRate, 640, 480, 640, 480)), S_OK);
     ASSERT_TRUE(SUCCEEDED(graph.Run()));
     deskcap_test::PumpMessages(1500);
-    ASSERT_EQ(graph.Stop(), S_OK);
+    ASSERT_TRUE(SUCCEEDED(graph.Stop()));
 
     const std::vector<deskcap_test::FrameRecord> records = graph.Sink()->Records();
     // 1.5 s of frames; generous bounds below, as the machine may be busy.
@@ -45,7 +45,7 @@ TEST_P(DeskCapTiming, StampsAreWholePeriodsAndEachFrameIsTakenAtItsTime) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, DeskCapTiming, ::testing::Values(5, 15, 30));
 
 TEST_F(DeskCapTiming, NothingWhilePausedAndTheGraphDoesNotWaitForIt) {
-    deskcap_test::TestWindow window;
+    deskcap_test::TestWindow& window = deskcap_test::TestWindow::Shared();
     CaptureGraph graph;
     ASSERT_EQ(graph.Build(SettingsFor(window.Handle(), 30, 640, 480, 640, 480)), S_OK);
     FILTER_STATE state;
@@ -65,13 +65,13 @@ TEST_F(DeskCapTiming, NothingWhilePausedAndTheGraphDoesNotWaitForIt) {
 }
 
 TEST_F(DeskCapTiming, StopDoesNotWaitForTheNextFrameTime) {
-    deskcap_test::TestWindow window;
+    deskcap_test::TestWindow& window = deskcap_test::TestWindow::Shared();
     CaptureGraph graph;
     ASSERT_EQ(graph.Build(SettingsFor(window.Handle(), 1, 640, 480, 640, 480)), S_OK);
     ASSERT_TRUE(SUCCEEDED(graph.Run()));
     ASSERT_TRUE(graph.WaitForFrames(1, 5000));  // the worker now waits up to a second for frame 1
     const DWORD before = GetTickCount();
-    ASSERT_EQ(graph.Stop(), S_OK);
+    ASSERT_TRUE(SUCCEEDED(graph.Stop()));
     EXPECT_LT(GetTickCount() - before, 700u);
 }
 
