@@ -22,11 +22,17 @@ struct Probe {
     COLORREF colour;
 };
 
+enum class Source {
+    Window,   // the test window
+    Desktop,  // the desktop window, trimmed down to the test window
+    Gone,     // a handle that names no window
+};
+
 struct PictureCase {
     const char* label;
     int codedWidth, codedHeight, displayWidth, displayHeight;
     int trimLeft, trimTop, trimRight, trimBottom;
-    bool desktop;  // capture the desktop window, trimmed down to the test window
+    Source source;
     std::vector<Probe> probes;
 };
 
@@ -47,13 +53,17 @@ bool CaptureOne(CaptureGraph& graph, std::vector<BYTE>* frame, LONG* width, LONG
 TEST_P(DeskCapPicture, TrimmedWindowScaledIntoTheDisplayAreaWithBlackAround) {
     const PictureCase& c = GetParam();
     TestWindow& window = TestWindow::Shared();
-    vqx::DeskCapSettings s = SettingsFor(c.desktop ? GetDesktopWindow() : window.Handle(), 30, c.codedWidth,
-                                         c.codedHeight, c.displayWidth, c.displayHeight);
+    HWND source = window.Handle();
+    if (c.source == Source::Desktop) source = GetDesktopWindow();
+    if (c.source == Source::Gone) source = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x7ffe0001));
+    ASSERT_TRUE(c.source != Source::Gone || !IsWindow(source));
+    vqx::DeskCapSettings s =
+        SettingsFor(source, 30, c.codedWidth, c.codedHeight, c.displayWidth, c.displayHeight);
     s.trimLeft = c.trimLeft;
     s.trimTop = c.trimTop;
     s.trimRight = c.trimRight;
     s.trimBottom = c.trimBottom;
-    if (c.desktop) {
+    if (c.source == Source::Desktop) {
         RECT screen{};
         GetWindowRect(GetDesktopWindow(), &screen);
         s.trimLeft += TestWindow::kLeft - screen.left;
@@ -82,28 +92,36 @@ TEST_P(DeskCapPicture, TrimmedWindowScaledIntoTheDisplayAreaWithBlackAround) {
         for (LONG x = (y < c.displayHeight ? c.displayWidth : 0); x < w; ++x)
             if (PixelAt(frame, w, h, x, y) != kBlack) ++coloured;
     EXPECT_EQ(coloured, 0);
-    // The display area's last row and column are picture, not black.
-    EXPECT_NE(PixelAt(frame, w, h, c.displayWidth - 1, c.displayHeight - 1), kBlack);
+    // The display area's last row and column are picture, not black, when there is a picture.
+    if (!c.probes.empty() && c.probes[0].colour != kBlack) {
+        EXPECT_NE(PixelAt(frame, w, h, c.displayWidth - 1, c.displayHeight - 1), kBlack);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeskCapPicture,
     ::testing::Values(
-        PictureCase{"Untrimmed640", 640, 480, 640, 480, 0, 0, 0, 0, false, kQuadrants},
-        PictureCase{"OneToOne", 400, 300, 400, 300, 0, 0, 0, 0, false, kQuadrants},
-        PictureCase{"LeftHalfTrimmed", 640, 480, 640, 480, 200, 0, 0, 0, false,
+        PictureCase{"Untrimmed640", 640, 480, 640, 480, 0, 0, 0, 0, Source::Window, kQuadrants},
+        PictureCase{"OneToOne", 400, 300, 400, 300, 0, 0, 0, 0, Source::Window, kQuadrants},
+        PictureCase{"LeftHalfTrimmed", 640, 480, 640, 480, 200, 0, 0, 0, Source::Window,
                     {{0.25, 0.25, TestWindow::kTopRight}, {0.75, 0.25, TestWindow::kTopRight},
                      {0.25, 0.75, kCounter0}, {0.75, 0.75, kCounter0}}},
-        PictureCase{"OnlyBottomLeftKept", 640, 480, 640, 480, 0, 150, 200, 0, false,
+        PictureCase{"OnlyBottomLeftKept", 640, 480, 640, 480, 0, 150, 200, 0, Source::Window,
                     {{0.1, 0.1, TestWindow::kBottomLeft}, {0.9, 0.9, TestWindow::kBottomLeft},
                      {0.5, 0.5, TestWindow::kBottomLeft}}},
-        PictureCase{"CentreCutFromAllFourSides", 1024, 768, 1024, 768, 100, 75, 100, 75, false, kQuadrants},
-        PictureCase{"Coded800x608", 800, 608, 800, 600, 0, 0, 0, 0, false, kQuadrants},
-        PictureCase{"Coded736x480", 736, 480, 720, 480, 0, 0, 0, 0, false, kQuadrants},
-        PictureCase{"Coded1920x1088", 1920, 1088, 1920, 1080, 0, 0, 0, 0, false, kQuadrants},
-        PictureCase{"DesktopTrimmedToTheWindow", 800, 608, 800, 600, 0, 0, 0, 0, true, kQuadrants},
-        PictureCase{"DesktopTrimmedToTheRightHalf", 640, 480, 640, 480, 200, 0, 0, 0, true,
-                    {{0.5, 0.25, TestWindow::kTopRight}, {0.5, 0.75, kCounter0}}}),
+        PictureCase{"CentreCutFromAllFourSides", 1024, 768, 1024, 768, 100, 75, 100, 75, Source::Window, kQuadrants},
+        PictureCase{"Coded800x608", 800, 608, 800, 600, 0, 0, 0, 0, Source::Window, kQuadrants},
+        PictureCase{"Coded736x480", 736, 480, 720, 480, 0, 0, 0, 0, Source::Window, kQuadrants},
+        PictureCase{"Coded1920x1088", 1920, 1088, 1920, 1080, 0, 0, 0, 0, Source::Window, kQuadrants},
+        PictureCase{"DesktopTrimmedToTheWindow", 800, 608, 800, 600, 0, 0, 0, 0, Source::Desktop, kQuadrants},
+        PictureCase{"DesktopTrimmedToTheRightHalf", 640, 480, 640, 480, 200, 0, 0, 0, Source::Desktop,
+                    {{0.5, 0.25, TestWindow::kTopRight}, {0.5, 0.75, kCounter0}}},
+        // Frames keep coming, black, when the trims leave nothing or the window is gone.
+        PictureCase{"TrimsLeaveNothing", 640, 480, 640, 480, 250, 0, 150, 0, Source::Window,
+                    {{0.5, 0.5, kBlack}, {0.1, 0.1, kBlack}}},
+        PictureCase{"TrimsBeyondTheWindow", 640, 480, 640, 480, 0, 2000000000, 0, 2000000000, Source::Window,
+                    {{0.5, 0.5, kBlack}}},
+        PictureCase{"WindowGone", 640, 480, 640, 480, 0, 0, 0, 0, Source::Gone, {{0.5, 0.5, kBlack}}}),
     [](const ::testing::TestParamInfo<PictureCase>& p) { return std::string(p.param.label); });
 
 class DeskCapLive : public vqx_test::ComTest {};
@@ -124,6 +142,27 @@ TEST_F(DeskCapLive, FramesFollowTheWindowsContent) {
         EXPECT_TRUE(NearColour(PixelAt(frame, w, h, 480, 360), TestWindow::CounterColour(counter), 8))
             << "counter " << counter;
     }
+}
+
+TEST_F(DeskCapLive, DisplayAreaAndTrimsChangeBetweenFrames) {
+    TestWindow& window = TestWindow::Shared();
+    vqx::DeskCapSettings s = SettingsFor(window.Handle(), 20, 640, 480, 640, 480);
+    CaptureGraph graph;
+    ASSERT_EQ(graph.Build(s), S_OK);
+    ASSERT_TRUE(SUCCEEDED(graph.Run()));
+    ASSERT_TRUE(graph.WaitForFrames(2, 5000));
+    s.displayWidth = 320;
+    s.displayHeight = 240;
+    s.trimTop = 150;  // the bottom half of the window only
+    ASSERT_EQ(deskcap_test::SetSettings(graph.Capture(), s), S_OK);
+    ASSERT_TRUE(graph.WaitForFrames(3, 5000, graph.Sink()->Count()));
+    std::vector<BYTE> frame;
+    LONG w = 0, h = 0;
+    ASSERT_TRUE(graph.Sink()->LastFrame(&frame, &w, &h));
+    EXPECT_TRUE(NearColour(PixelAt(frame, w, h, 80, 120), TestWindow::kBottomLeft));
+    EXPECT_TRUE(NearColour(PixelAt(frame, w, h, 240, 120), kCounter0));
+    EXPECT_EQ(PixelAt(frame, w, h, 480, 120), kBlack);  // right of the new display area
+    EXPECT_EQ(PixelAt(frame, w, h, 160, 360), kBlack);  // below it
 }
 
 // A solid square cursor of a colour that the test window does not use.
