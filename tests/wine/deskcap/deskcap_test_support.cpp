@@ -124,11 +124,16 @@ HRESULT FrameSink::SetMediaType(const CMediaType* pmt) {
     return CBaseVideoRenderer::SetMediaType(pmt);
 }
 
+HRESULT FrameSink::Receive(IMediaSample* sample) {
+    m_arrival = -1;
+    StreamTime(m_arrival);
+    return CBaseVideoRenderer::Receive(sample);
+}
+
 HRESULT FrameSink::DoRenderSample(IMediaSample* sample) {
     FrameRecord record{};
     if (FAILED(sample->GetTime(&record.start, &record.stop))) record.start = record.stop = -1;
-    record.arrival = -1;
-    StreamTime(record.arrival);
+    record.arrival = m_arrival;
     record.bytes = sample->GetActualDataLength();
     BYTE* data = nullptr;
     sample->GetPointer(&data);

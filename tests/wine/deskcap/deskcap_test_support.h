@@ -41,7 +41,7 @@ void PumpMessages(DWORD ms);
 struct FrameRecord {
     REFERENCE_TIME start;
     REFERENCE_TIME stop;
-    REFERENCE_TIME arrival;  // stream time when the renderer got it
+    REFERENCE_TIME arrival;  // stream time when the sample reached the renderer (before it waits for its time)
     long bytes;
 };
 
@@ -51,6 +51,7 @@ public:
     explicit FrameSink(HRESULT* phr);
     HRESULT CheckMediaType(const CMediaType* pmt) override;
     HRESULT SetMediaType(const CMediaType* pmt) override;
+    HRESULT Receive(IMediaSample* pMediaSample) override;
     HRESULT DoRenderSample(IMediaSample* pMediaSample) override;
 
     std::vector<FrameRecord> Records();
@@ -64,6 +65,7 @@ private:
     std::vector<BYTE> m_last;
     LONG m_width = 0, m_height = 0;
     bool m_haveFrame = false;
+    REFERENCE_TIME m_arrival = -1;  // of the sample being received (one streaming thread)
 };
 
 // Colour of a pixel of a bottom-up RGB32 frame at picture coordinates (x, y), y counted from the top.

@@ -1,6 +1,7 @@
 // When the capture filter makes its frames: at the frame rate, stamped k x period on the stream clock,
 // each taken once its time has come (never ahead of it); nothing while paused; a stop is not held up
 // by a long frame period.
+#include <algorithm>
 #include <vector>
 
 #include "deskcap_test_support.h"
@@ -40,6 +41,11 @@ TEST_P(DeskCapTiming, StampsAreWholePeriodsAndEachFrameIsTakenAtItsTime) {
     }
     // Most frames follow each other without a skip.
     EXPECT_GE(consecutive * 4, (records.size() - 1) * 3);
+    // And most leave within their own period: the picture is fresh, not one period old.
+    std::vector<REFERENCE_TIME> delays;
+    for (const auto& r : records) delays.push_back(r.arrival - r.start);
+    std::nth_element(delays.begin(), delays.begin() + delays.size() / 2, delays.end());
+    EXPECT_LT(delays[delays.size() / 2], period);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, DeskCapTiming, ::testing::Values(5, 15, 30));
