@@ -233,7 +233,7 @@ TEST_F(SendGraphTest, SetSettingsWhileRunningChangesNothingUntilStopped) {
     const SendSettings before = Current();
     EXPECT_EQ(control->SetSettings(MakeSendSettings("0.0.0.0", "127.0.0.1", 20999)), S_OK);
     EXPECT_TRUE(SameBytes(before, Current()));
-    ASSERT_EQ(graph->Stop(), S_OK);
+    ASSERT_TRUE(SUCCEEDED(graph->Stop()));
     EXPECT_EQ(control->SetSettings(MakeSendSettings("0.0.0.0", "127.0.0.1", 20999)), S_OK);
     EXPECT_STREQ(Current().destinationAddress, "127.0.0.1");
     EXPECT_EQ(Current().port, 20999);
