@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "filters/test_filters.h"
 #include "graph_support.h"
 #include "vqxDataFilters.h"
 
@@ -317,6 +318,114 @@ TEST_F(RecvFilterTest, StreamCapsAreTheSameForEveryIndex) {
     EXPECT_EQ(caps[0].MaxBitsPerSecond, 368640000);
     for (AM_MEDIA_TYPE* t : types) DeleteMediaType(t);
     EXPECT_EQ(config->GetStreamCaps(0, nullptr, reinterpret_cast<BYTE*>(&caps[0])), E_POINTER);
+}
+
+// The system allocator, but granting only half the bytes asked for.
+class ShortAllocator : public IMemAllocator {
+public:
+    ShortAllocator() {
+        CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator, m_inner.OutVoid());
+    }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IMemAllocator)) {
+            *ppv = static_cast<IMemAllocator*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&m_refs); }
+    STDMETHODIMP_(ULONG) Release() override { return InterlockedDecrement(&m_refs); }  // lives on the stack
+    STDMETHODIMP SetProperties(ALLOCATOR_PROPERTIES* request, ALLOCATOR_PROPERTIES* actual) override {
+        asked = *request;
+        ALLOCATOR_PROPERTIES half = *request;
+        half.cbBuffer /= 2;
+        return m_inner->SetProperties(&half, actual);
+    }
+    STDMETHODIMP GetProperties(ALLOCATOR_PROPERTIES* props) override { return m_inner->GetProperties(props); }
+    STDMETHODIMP Commit() override { return m_inner->Commit(); }
+    STDMETHODIMP Decommit() override { return m_inner->Decommit(); }
+    STDMETHODIMP GetBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* end, DWORD flags) override {
+        return m_inner->GetBuffer(sample, start, end, flags);
+    }
+    STDMETHODIMP ReleaseBuffer(IMediaSample* sample) override { return m_inner->ReleaseBuffer(sample); }
+
+    ALLOCATOR_PROPERTIES asked{};
+
+private:
+    ComPtr<IMemAllocator> m_inner;
+    LONG m_refs = 1;
+};
+
+// A renderer whose pin offers the short allocator and notes the allocator it is given.
+class ShortAllocatorPin : public CRendererInputPin {
+public:
+    ShortAllocatorPin(CBaseRenderer* renderer, ShortAllocator* allocator, HRESULT* phr)
+        : CRendererInputPin(renderer, phr, L"In"), m_allocator(allocator) {}
+    STDMETHODIMP GetAllocator(IMemAllocator** allocator) override {
+        *allocator = m_allocator;
+        m_allocator->AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) override {
+        tookShort = tookShort || allocator == m_allocator;
+        return CRendererInputPin::NotifyAllocator(allocator, readOnly);
+    }
+    bool tookShort = false;
+
+private:
+    ShortAllocator* m_allocator;
+};
+
+class ShortAllocatorRenderer : public RecordingRenderer {
+public:
+    ShortAllocatorRenderer(ShortAllocator* allocator, HRESULT* phr)
+        : RecordingRenderer(phr), pin(this, allocator, phr) {}
+    ShortAllocatorPin pin;
+};
+
+TEST_F(RecvFilterTest, DecideBufferSizeRefusesAnAllocatorThatGrantsTooLittle) {
+    RecvSettings settings = DefaultSettings();
+    settings.width = 640;
+    settings.height = 480;
+    ASSERT_EQ(Apply(settings), S_OK);
+    ShortAllocator allocator;
+    {
+        Held<ShortAllocatorRenderer> renderer(&allocator);
+        TestGraph graph;
+        ASSERT_EQ(graph.Add(filter.Get(), L"vqxDataRecv"), S_OK);
+        ASSERT_EQ(graph.Add(renderer.Base(), L"renderer"), S_OK);
+        ASSERT_EQ(graph.Connect(filter.Get(), renderer.Base()), S_OK);  // on the system allocator instead
+        EXPECT_EQ(allocator.asked.cBuffers, 1);
+        EXPECT_EQ(allocator.asked.cbBuffer, 640 * 480 * 4);
+        EXPECT_FALSE(renderer->pin.tookShort);
+    }
+}
+
+// A base-class pin answers S_FALSE to a type it refuses, which is no error: the pin is reconnected either way.
+TEST_F(RecvFilterTest, ANewTypeReconnectsThePin) {
+    Held<RecordingRenderer> renderer;
+    TestGraph graph;
+    ASSERT_EQ(graph.Add(filter.Get(), L"vqxDataRecv"), S_OK);
+    ASSERT_EQ(graph.Add(renderer.Base(), L"renderer"), S_OK);
+    ASSERT_EQ(graph.Connect(filter.Get(), renderer.Base()), S_OK);
+    RecvSettings settings = DefaultSettings();
+    settings.width = 800;
+    settings.height = 608;
+    ASSERT_EQ(Apply(settings), S_OK);
+    AM_MEDIA_TYPE connection{};
+    ASSERT_EQ(renderer->InputPin()->ConnectionMediaType(&connection), S_OK);
+    EXPECT_EQ(HEADER(connection.pbFormat)->biWidth, 800);
+    FreeMediaType(connection);
+
+    settings.width = 736;
+    settings.height = 576;
+    ASSERT_EQ(control->SetSettings(settings), S_OK);
+    ASSERT_EQ(renderer->InputPin()->ConnectionMediaType(&connection), S_OK);
+    EXPECT_EQ(HEADER(connection.pbFormat)->biWidth, 736);
+    EXPECT_EQ(HEADER(connection.pbFormat)->biHeight, 576);
+    FreeMediaType(connection);
 }
 
 }  // namespace

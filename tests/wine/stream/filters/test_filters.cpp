@@ -78,7 +78,6 @@ RecordingRenderer::RecordingRenderer(HRESULT* phr)
 }
 
 HRESULT RecordingRenderer::CheckMediaType(const CMediaType* pmt) {
-    if (m_pInputPin && m_pInputPin->IsConnected() && !m_acceptChanges) return E_FAIL;
     if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Video) || !IsEqualGUID(*pmt->FormatType(), FORMAT_VideoInfo) ||
         pmt->FormatLength() < sizeof(VIDEOINFOHEADER))
         return E_FAIL;

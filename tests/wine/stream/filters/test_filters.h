@@ -30,9 +30,8 @@ struct SampleRecord {
     DWORD arrivedMs = 0;  // timeGetTime
 };
 
-// A renderer that accepts every video type with a VIDEOINFOHEADER when it connects and refuses changes later.
-// After recording a sample it leaves kMarkLength as the sample's data length, so that a fill that does not
-// set the length shows it.
+// A renderer that accepts every video type with a VIDEOINFOHEADER. After recording a sample it leaves
+// kMarkLength as the sample's data length, so that a fill that does not set the length shows it.
 class RecordingRenderer : public CBaseVideoRenderer {
 public:
     static constexpr LONG kMarkLength = 7;
@@ -42,14 +41,11 @@ public:
     HRESULT DoRenderSample(IMediaSample* sample) override;
     void OnReceiveFirstSample(IMediaSample*) override {}
 
-    // While connected, a new type is accepted only after AcceptChanges(true).
-    void AcceptChanges(bool accept) { m_acceptChanges = accept; }
     IPin* InputPin() { return GetPin(0); }
     std::vector<SampleRecord> Records();
     LONG Count();
 
 private:
-    volatile bool m_acceptChanges = false;
     CCritSec m_recordsLock;
     std::vector<SampleRecord> m_records;
 };
