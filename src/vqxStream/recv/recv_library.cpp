@@ -1,0 +1,29 @@
+// The receive filter library: its class templates, registration and entry points.
+#include "recv/data_recv.h"
+#include "recv/data_recv_prop.h"
+
+namespace {
+const AMOVIESETUP_MEDIATYPE kVideoAny = {&MEDIATYPE_Video, &GUID_NULL};
+const AMOVIESETUP_PIN kOutputPin = {const_cast<LPWSTR>(L"OutPut"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL,
+                                    nullptr, 1, &kVideoAny};
+const AMOVIESETUP_FILTER kRecvFilter = {&CLSID_vqxDataRecv, L"vqxDataRecv", MERIT_DO_NOT_USE, 1, &kOutputPin,
+                                        &CLSID_LegacyAmFilterCategory};
+}  // namespace
+
+CUnknown* CALLBACK CvqxDataRecvProp::CreateInstance(LPUNKNOWN, HRESULT* phr) {
+    if (phr) *phr = E_NOTIMPL;
+    return nullptr;
+}
+
+CFactoryTemplate g_Templates[] = {
+    {L"vqxDataRecv", &CLSID_vqxDataRecv, CvqxDataRecv::CreateInstance, nullptr, &kRecvFilter},
+    {L"vqxDataRecvProp", &CLSID_vqxDataRecvProp, CvqxDataRecvProp::CreateInstance, nullptr, nullptr},
+};
+int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
+
+STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
+STDAPI DllUnregisterServer() { return AMovieDllRegisterServer2(FALSE); }
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD ulReason, LPVOID pv) {
+    return DllEntryPoint(hInstance, ulReason, pv);
+}

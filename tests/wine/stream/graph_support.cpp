@@ -1,0 +1,61 @@
+#include "graph_support.h"
+
+namespace stream_test {
+
+HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin) {
+    *pin = nullptr;
+    IEnumPins* pins = nullptr;
+    HRESULT hr = filter->EnumPins(&pins);
+    if (FAILED(hr)) return hr;
+    IPin* candidate = nullptr;
+    while (pins->Next(1, &candidate, nullptr) == S_OK) {
+        PIN_DIRECTION found;
+        if (SUCCEEDED(candidate->QueryDirection(&found)) && found == direction) {
+            *pin = candidate;
+            break;
+        }
+        candidate->Release();
+    }
+    pins->Release();
+    return *pin ? S_OK : E_FAIL;
+}
+
+HRESULT CreateFilter(const CLSID& clsid, IBaseFilter** filter) {
+    return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(filter));
+}
+
+TestGraph::TestGraph() {
+    if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                m_builder.OutVoid())))
+        return;
+    m_builder->QueryInterface(IID_IMediaControl, m_control.OutVoid());
+    m_builder->QueryInterface(IID_IMediaEvent, m_events.OutVoid());
+}
+
+HRESULT TestGraph::Add(IBaseFilter* filter, const wchar_t* name) { return m_builder->AddFilter(filter, name); }
+
+HRESULT TestGraph::Connect(IBaseFilter* from, IBaseFilter* to) {
+    ComPtr<IPin> out, in;
+    HRESULT hr = FirstPin(from, PINDIR_OUTPUT, out.Out());
+    if (FAILED(hr)) return hr;
+    hr = FirstPin(to, PINDIR_INPUT, in.Out());
+    if (FAILED(hr)) return hr;
+    return m_builder->ConnectDirect(out.Get(), in.Get(), nullptr);
+}
+
+HRESULT TestGraph::NoClock() {
+    ComPtr<IMediaFilter> filter;
+    HRESULT hr = m_builder->QueryInterface(IID_IMediaFilter, filter.OutVoid());
+    return FAILED(hr) ? hr : filter->SetSyncSource(nullptr);
+}
+
+HRESULT TestGraph::Run() { return m_control->Run(); }
+HRESULT TestGraph::Pause() { return m_control->Pause(); }
+HRESULT TestGraph::Stop() { return m_control->Stop(); }
+
+bool TestGraph::Completed(DWORD waitMs) {
+    long code = 0;
+    return m_events->WaitForCompletion(static_cast<long>(waitMs), &code) == S_OK && code == EC_COMPLETE;
+}
+
+}  // namespace stream_test
