@@ -1,10 +1,11 @@
 // vqxRecvStream: probe the stream for its picture size, then build and run the receive graph in a window.
+#include "socket/simple_socket.h"  // winsock2.h before windows.h
+
 #include <cstring>
 
 #include "context.h"
 #include "core/group_address.h"
 #include "core/stream_probe.h"
-#include "socket/simple_socket.h"
 #include "vqxDataFilters.h"
 #include "vqxFuncLib.h"
 
