@@ -2,6 +2,7 @@
 # Runs the Windows tests of a build tree under Wine, on private networks that never leave this machine.
 #
 #   scripts/wine-tests.sh BUILD_DIR [ctest arguments...]
+#   scripts/wine-tests.sh BUILD_DIR --run COMMAND...   (runs COMMAND in station S instead of CTest)
 #
 # Sets up, under names unique to this run:
 #   - station S: a network namespace with only loopback (multicast on, 224.0.0.0/4 routed to lo);
@@ -128,5 +129,10 @@ export VQX_NETNS_S="${netns[S]}" VQX_NETNS_A="${netns[A]}" VQX_NETNS_B="${netns[
 export VQX_ADDR_A="${station_addr[A]}" VQX_ADDR_B="${station_addr[B]}"
 export VQX_WINE="$wine_loader"
 status=0
-in_station S ctest --test-dir "$build" --output-on-failure --timeout 300 "$@" || status=$?
+if [ "${1:-}" = "--run" ]; then
+    shift
+    in_station S "$@" || status=$?
+else
+    in_station S ctest --test-dir "$build" --output-on-failure --timeout 300 "$@" || status=$?
+fi
 exit "$status"
