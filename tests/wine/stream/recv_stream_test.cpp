@@ -194,6 +194,19 @@ TEST_F(RecvStreamTest, WithoutAcceptVideoEachVideoDatagramEndsAFillUncopied) {
     EXPECT_GE(marked, datagrams - 1);  // the first sample's length is the allocator's
 }
 
+TEST_F(RecvStreamTest, SetSettingsWhileRunningChangesNothing) {
+    const RecvSettings running = Settings("239.192.19.113", 20524, 25, 1);
+    Start(running);
+    ComPtr<IvqxDataRecv> control;
+    ASSERT_EQ(filter->QueryInterface(IID_IvqxDataRecv, control.OutVoid()), S_OK);
+    RecvSettings other = Settings("239.192.19.114", 20525, 50, 0);
+    other.width = 320;
+    EXPECT_EQ(control->SetSettings(other), S_OK);
+    RecvSettings now{};
+    ASSERT_EQ(properties->Get(vqxDataRecvPropSet, 0, nullptr, 0, &now, sizeof now, nullptr), S_OK);
+    EXPECT_EQ(std::memcmp(&now, &running, sizeof now), 0);
+}
+
 // Frame numbers whose test frame fits one datagram.
 std::vector<std::uint32_t> OneDatagramFrames(std::size_t count) {
     std::vector<std::uint32_t> numbers;

@@ -1,0 +1,66 @@
+// The two filter libraries as the function library finds them: by friendly name among the DirectShow filters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graph_support.h"
+#include "vqxDataFilters.h"
+
+namespace stream_test {
+namespace {
+
+// The class id registered under a friendly name in the category of DirectShow filters.
+bool FindFilterByName(const wchar_t* name, CLSID* clsid) {
+    ComPtr<ICreateDevEnum> devices;
+    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
+                                devices.OutVoid())))
+        return false;
+    ComPtr<IEnumMoniker> monikers;
+    if (devices->CreateClassEnumerator(CLSID_LegacyAmFilterCategory, monikers.Out(), 0) != S_OK) return false;
+    IMoniker* moniker = nullptr;
+    bool found = false;
+    while (!found && monikers->Next(1, &moniker, nullptr) == S_OK) {
+        IPropertyBag* bag = nullptr;
+        if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag)))) {
+            VARIANT value;
+            VariantInit(&value);
+            if (SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
+                std::wstring(value.bstrVal) == name) {
+                VariantClear(&value);
+                if (SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR)
+                    found = SUCCEEDED(CLSIDFromString(value.bstrVal, clsid));
+            }
+            VariantClear(&value);
+            bag->Release();
+        }
+        moniker->Release();
+    }
+    return found;
+}
+
+class FilterRegistrationTest : public vqx_test::ComTest {};
+
+TEST_F(FilterRegistrationTest, BothFiltersAreFoundByTheirFriendlyNames) {
+    const struct {
+        const wchar_t* name;
+        const CLSID* clsid;
+    } filters[] = {{L"vqxDataSend", &CLSID_vqxDataSend}, {L"vqxDataRecv", &CLSID_vqxDataRecv}};
+    for (const auto& f : filters) {
+        CLSID clsid{};
+        ASSERT_TRUE(FindFilterByName(f.name, &clsid)) << static_cast<const void*>(f.name);
+        EXPECT_TRUE(IsEqualCLSID(clsid, *f.clsid));
+    }
+}
+
+TEST_F(FilterRegistrationTest, ThePropertyPageClassesCreateNothingYet) {
+    for (const CLSID* page : {&CLSID_vqxDataSendProp, &CLSID_vqxDataRecvProp}) {
+        IUnknown* object = nullptr;
+        EXPECT_EQ(CoCreateInstance(*page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   reinterpret_cast<void**>(&object)),
+                  E_NOTIMPL);
+        EXPECT_EQ(object, nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace stream_test
