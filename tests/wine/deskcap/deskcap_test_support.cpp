@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "device_lookup.h"
 #include "vqxDeskCapIds.h"
 
 namespace deskcap_test {
@@ -178,29 +179,7 @@ bool NearColour(COLORREF a, COLORREF b, int tolerance) {
 // --- the filter and the graph -------------------------------------------------------------------
 
 HRESULT CreateDeskCapByMoniker(IBaseFilter** filter) {
-    ComPtr<ICreateDevEnum> devices;
-    HRESULT hr = CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                  devices.OutVoid());
-    if (FAILED(hr)) return hr;
-    ComPtr<IEnumMoniker> monikers;
-    if (devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, monikers.Out(), 0) != S_OK)
-        return VFW_E_NOT_FOUND;
-    IMoniker* moniker = nullptr;
-    while (monikers->Next(1, &moniker, nullptr) == S_OK) {
-        ComPtr<IPropertyBag> bag;
-        bool match = false;
-        if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.OutVoid()))) {
-            VARIANT value;
-            VariantInit(&value);
-            match = SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
-                    std::wstring(value.bstrVal) == VQX_DESKCAP_NAME;
-            VariantClear(&value);
-        }
-        if (match) hr = moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter));
-        moniker->Release();
-        if (match) return hr;
-    }
-    return VFW_E_NOT_FOUND;
+    return vqx_test::CreateByFriendlyName(CLSID_VideoInputDeviceCategory, VQX_DESKCAP_NAME, filter);
 }
 
 HRESULT SetSettings(IBaseFilter* filter, const vqx::DeskCapSettings& settings) {
