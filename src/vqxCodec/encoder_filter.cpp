@@ -9,7 +9,6 @@
 #include "core/encoder_timing.h"
 #include "kit/base/aligned_buffer.h"
 #include "kit/base/cpu_variant.h"
-#include "property_errors.h"
 
 namespace vqx::codec {
 
@@ -147,7 +146,7 @@ HRESULT CvqxEncoder::Transform(IMediaSample* pIn, IMediaSample* pOut) {
 
 STDMETHODIMP CvqxEncoder::Set(REFGUID guidPropSet, DWORD, LPVOID, DWORD, LPVOID pPropData, DWORD cbPropData) {
     if (!IsEqualGUID(guidPropSet, vqxEncoderPropSet) || cbPropData != sizeof(UINT32) || !pPropData)
-        return kPropSetUnsupported;
+        return E_PROP_SET_UNSUPPORTED;
     UINT32 bitRate = 0;
     std::memcpy(&bitRate, pPropData, sizeof(bitRate));
     CAutoLock receive(&m_csReceive);
@@ -160,13 +159,13 @@ STDMETHODIMP CvqxEncoder::Set(REFGUID guidPropSet, DWORD, LPVOID, DWORD, LPVOID 
 STDMETHODIMP CvqxEncoder::Get(REFGUID guidPropSet, DWORD, LPVOID, DWORD, LPVOID pPropData, DWORD cbPropData,
                               DWORD* pcbReturned) {
     if (!IsEqualGUID(guidPropSet, vqxEncoderPropSet) || cbPropData != sizeof(UINT32) || !pPropData)
-        return kPropSetUnsupported;
+        return E_PROP_SET_UNSUPPORTED;
     const UINT32 bitRate = m_targetBitRate;
     std::memcpy(pPropData, &bitRate, sizeof(bitRate));
     if (pcbReturned) *pcbReturned = sizeof(bitRate);
     return S_OK;
 }
 
-STDMETHODIMP CvqxEncoder::QuerySupported(REFGUID, DWORD, DWORD*) { return kPropIdUnsupported; }
+STDMETHODIMP CvqxEncoder::QuerySupported(REFGUID, DWORD, DWORD*) { return E_PROP_ID_UNSUPPORTED; }
 
 }  // namespace vqx::codec

@@ -2,6 +2,7 @@
 // Identities, settings records and control interfaces of the network send filter "vqxDataSend" and the network
 // receive filter "vqxDataRecv".
 #include <objbase.h>
+#include <vfwmsgs.h>  // E_PROP_SET_UNSUPPORTED, E_PROP_ID_UNSUPPORTED
 
 #include <cstdint>
 
@@ -60,13 +61,6 @@ enum RecvDataType : std::uint16_t {
     RecvDataYCbCr420 = 4,
 };
 
-// Property-set errors.
-#ifndef E_PROP_SET_UNSUPPORTED
-#define E_PROP_SET_UNSUPPORTED ((HRESULT)0x80070492L)
-#endif
-#ifndef E_PROP_ID_UNSUPPORTED
-#define E_PROP_ID_UNSUPPORTED ((HRESULT)0x80070490L)
-#endif
 
 // The send filter's settings interface, used by its property page: destination and port only.
 struct IvqxDataSend : public IUnknown {
@@ -85,4 +79,16 @@ inline bool AddressTextTerminated(const char (&text)[16]) {
     for (char c : text)
         if (c == '\0') return true;
     return false;
+}
+
+// The checks of a property-set Set or Get that moves one record of `recordSize` bytes under `ownSet`, in their
+// order: another set, a larger record, (Get: the size reported), no data, a smaller record. S_OK lets it go on.
+inline HRESULT CheckRecordCall(REFGUID set, REFGUID ownSet, const void* data, DWORD dataLength, DWORD recordSize,
+                               DWORD* returned = nullptr) {
+    if (!IsEqualGUID(set, ownSet)) return E_PROP_SET_UNSUPPORTED;
+    if (dataLength > recordSize) return E_PROP_ID_UNSUPPORTED;
+    if (returned) *returned = recordSize;
+    if (!data) return E_POINTER;
+    if (dataLength < recordSize) return E_INVALIDARG;
+    return S_OK;
 }

@@ -93,10 +93,8 @@ void CvqxDataRecvOut::ReconnectWithType() {
 }
 
 STDMETHODIMP CvqxDataRecvOut::Set(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data, DWORD dataLength) {
-    if (!IsEqualGUID(set, vqxDataRecvPropSet)) return E_PROP_SET_UNSUPPORTED;
-    if (dataLength > sizeof(RecvSettings)) return E_PROP_ID_UNSUPPORTED;
-    CheckPointer(data, E_POINTER);
-    if (dataLength < sizeof(RecvSettings)) return E_INVALIDARG;
+    const HRESULT checked = CheckRecordCall(set, vqxDataRecvPropSet, data, dataLength, sizeof(RecvSettings));
+    if (checked != S_OK) return checked;
     RecvSettings settings;
     std::memcpy(&settings, data, sizeof settings);
     if (!AcceptableRecvSettings(settings)) return E_INVALIDARG;
@@ -111,11 +109,8 @@ STDMETHODIMP CvqxDataRecvOut::Set(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data
 
 STDMETHODIMP CvqxDataRecvOut::Get(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data, DWORD dataLength,
                                   DWORD* returned) {
-    if (!IsEqualGUID(set, vqxDataRecvPropSet)) return E_PROP_SET_UNSUPPORTED;
-    if (dataLength > sizeof(RecvSettings)) return E_PROP_ID_UNSUPPORTED;
-    if (returned) *returned = sizeof(RecvSettings);
-    CheckPointer(data, E_POINTER);
-    if (dataLength < sizeof(RecvSettings)) return E_INVALIDARG;
+    const HRESULT checked = CheckRecordCall(set, vqxDataRecvPropSet, data, dataLength, sizeof(RecvSettings), returned);
+    if (checked != S_OK) return checked;
     CAutoLock lock(&m_settingsLock);
     std::memcpy(data, &m_settings, sizeof m_settings);
     return S_OK;

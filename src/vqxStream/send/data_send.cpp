@@ -154,10 +154,8 @@ void CvqxDataSend::RebuildSocket() {
 }
 
 STDMETHODIMP CvqxDataSend::Set(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data, DWORD dataLength) {
-    if (!IsEqualGUID(set, vqxDataSendPropSet)) return E_PROP_SET_UNSUPPORTED;
-    if (dataLength > sizeof(SendSettings)) return E_PROP_ID_UNSUPPORTED;
-    CheckPointer(data, E_POINTER);
-    if (dataLength < sizeof(SendSettings)) return E_INVALIDARG;
+    const HRESULT checked = CheckRecordCall(set, vqxDataSendPropSet, data, dataLength, sizeof(SendSettings));
+    if (checked != S_OK) return checked;
     SendSettings settings;
     std::memcpy(&settings, data, sizeof settings);
     if (!AddressTextTerminated(settings.localAddress) || !AddressTextTerminated(settings.destinationAddress))
@@ -171,11 +169,8 @@ STDMETHODIMP CvqxDataSend::Set(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data, D
 }
 
 STDMETHODIMP CvqxDataSend::Get(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data, DWORD dataLength, DWORD* returned) {
-    if (!IsEqualGUID(set, vqxDataSendPropSet)) return E_PROP_SET_UNSUPPORTED;
-    if (dataLength > sizeof(SendSettings)) return E_PROP_ID_UNSUPPORTED;
-    if (returned) *returned = sizeof(SendSettings);
-    CheckPointer(data, E_POINTER);
-    if (dataLength < sizeof(SendSettings)) return E_INVALIDARG;
+    const HRESULT checked = CheckRecordCall(set, vqxDataSendPropSet, data, dataLength, sizeof(SendSettings), returned);
+    if (checked != S_OK) return checked;
     CAutoLock lock(&m_InterfaceLock);
     SendSettings settings;
     std::memcpy(settings.localAddress, m_localAddress, sizeof settings.localAddress);
