@@ -1,0 +1,96 @@
+// The sending station: the moving test picture in a window of the display size, streamed with
+// vqxSendStream until the stop file appears.
+#include "stations.h"
+
+#include <cstdio>
+
+#include "core/picture_sizes.h"
+#include "dib_image.h"
+#include "station_clock.h"
+#include "vqxFuncLib.h"
+
+namespace e2e {
+namespace {
+
+DibImage* g_picture = nullptr;
+std::uint32_t g_shownCounter = 0xFFFFFFFF;
+
+void PaintPicture(HWND window) {
+    const std::uint32_t counter = CounterAt(NowMs());
+    if (counter != g_shownCounter) {
+        g_shownCounter = counter;
+        vqx::test::DrawTestPicture(counter, g_picture->View());
+        GdiFlush();
+    }
+    HDC dc = GetDC(window);
+    BitBlt(dc, 0, 0, g_picture->View().width, g_picture->View().height, g_picture->Dc(), 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+}
+
+// The timer repaints when the counter moves on; a paint message repaints what the window lost.
+LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_TIMER) {
+        if (CounterAt(NowMs()) != g_shownCounter) PaintPicture(window);
+        return 0;
+    }
+    if (message == WM_PAINT) {
+        ValidateRect(window, nullptr);
+        PaintPicture(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+}  // namespace
+
+int RunSendStation(const Options& options) {
+    vqx::PictureSizes sizes{};
+    if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
+    DibImage picture(sizes.displayWidth, sizes.displayHeight);
+    if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
+    g_picture = &picture;
+    HWND window = MakeStationWindow(L"vqxTestPicture", PictureProc, sizes.displayWidth, sizes.displayHeight);
+    SetTimer(window, 1, 10, nullptr);
+
+    vqxHandle handle = vqxOpen();
+    if (!handle) return Fault("vqxOpen failed"), 1;
+    CaptureConfig capture{};
+    vqxGetConfig(handle, VQX_CONFIG_CAPTURE, &capture, sizeof capture);
+    capture.resolutionIndex = options.Number("resolution");
+    capture.frameRate = options.Number("rate");
+    NetworkConfig network{};
+    vqxGetConfig(handle, VQX_CONFIG_NETWORK, &network, sizeof network);
+    network.channel = static_cast<uint16_t>(options.Number("channel"));
+    const std::string destination = options.Text("dest");
+    if (!destination.empty()) lstrcpynA(network.destinationAddress, destination.c_str(), sizeof network.destinationAddress);
+    if (vqxSetConfig(handle, VQX_CONFIG_CAPTURE, &capture, sizeof capture) != VQX_OK ||
+        vqxSetConfig(handle, VQX_CONFIG_NETWORK, &network, sizeof network) != VQX_OK) {
+        vqxClose(&handle);
+        return Fault("configuration refused"), 1;
+    }
+    Pump(300);  // the picture is up before the capture starts
+    const vqxResult started = vqxSendStream(handle, window);
+    const std::uint64_t startedAt = NowMs();
+    if (started != VQX_OK) {
+        Fault("vqxSendStream gave %ld", started);
+        vqxClose(&handle);
+        return 1;
+    }
+    std::printf("send: streaming %dx%d at %d frames/s from %s to %s\n", sizes.displayWidth, sizes.displayHeight,
+                capture.frameRate, network.localAddress,
+                network.channel == 255 ? network.destinationAddress : "the group");
+    std::fflush(stdout);
+    if (!options.Text("started").empty()) WriteNumberFile(options.Text("started"), startedAt);
+
+    const std::string stop = options.Text("stop");
+    for (int waited = 0; waited < 120000 && !FileExists(stop); waited += 50) Pump(50);
+    float rate = -1.0f;
+    vqxGetAvgFrameRate(handle, &rate);
+    std::printf("send: the send filter reports %.2f frames/s\n", rate);
+    if (vqxClose(&handle) != VQX_OK) Fault("vqxClose failed");
+    DestroyWindow(window);
+    g_picture = nullptr;
+    return Faults() == 0 ? 0 : 1;
+}
+
+}  // namespace e2e

@@ -1,0 +1,95 @@
+#include "stations.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace e2e {
+namespace {
+int g_faults = 0;
+}
+
+Options::Options(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strncmp(argument, "--", 2) != 0) continue;
+        const char* equals = std::strchr(argument, '=');
+        if (!equals) continue;
+        m_values[std::string(argument + 2, equals)] = equals + 1;
+    }
+}
+
+int Options::Number(const char* name) const { return std::atoi(Text(name).c_str()); }
+
+std::string Options::Text(const char* name) const {
+    const auto found = m_values.find(name);
+    return found == m_values.end() ? std::string() : found->second;
+}
+
+void Fault(const char* format, long value) {
+    std::fprintf(stderr, "station: ");
+    std::fprintf(stderr, format, value);
+    std::fprintf(stderr, "\n");
+    std::fflush(stderr);
+    ++g_faults;
+}
+
+int Faults() { return g_faults; }
+
+HWND MakeStationWindow(const wchar_t* name, WNDPROC procedure, int width, int height) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, name, name, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+    UpdateWindow(window);
+    return window;
+}
+
+void Pump(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    do {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        if (ms > 0) Sleep(ms < 5 ? ms : 5);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+bool FileExists(const std::string& path) {
+    return !path.empty() && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Written beside the target and renamed, so a reader never sees half a number.
+void WriteNumberFile(const std::string& path, std::uint64_t value) {
+    const std::string partial = path + ".part";
+    if (FILE* file = std::fopen(partial.c_str(), "w")) {
+        std::fprintf(file, "%llu\n", static_cast<unsigned long long>(value));
+        std::fclose(file);
+        MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+}
+
+bool ReadNumberFile(const std::string& path, std::uint64_t* value) {
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return false;
+    unsigned long long read = 0;
+    const bool ok = std::fscanf(file, "%llu", &read) == 1;
+    std::fclose(file);
+    if (ok) *value = read;
+    return ok;
+}
+
+}  // namespace e2e
+
+int main(int argc, char** argv) {
+    const e2e::Options options(argc, argv);
+    const std::string role = argc > 1 ? argv[1] : "";
+    if (role == "send") return e2e::RunSendStation(options);
+    if (role == "show") return e2e::RunShowStation(options);
+    std::fprintf(stderr, "usage: vqx_e2e_station send|show --name=value...\n");
+    return 2;
+}
