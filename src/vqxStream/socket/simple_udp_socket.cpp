@@ -110,23 +110,27 @@ int CSimpleUDPSocket::RecvDatagram(void* buffer, int capacity, unsigned int time
     if (select(0, &readable, nullptr, nullptr, &wait) <= 0 || !FD_ISSET(SocketHandle, &readable)) {
         return 0;
     }
-    char datagram[kReceiveBufferSize];
+    // One scattered receive: the caller's bytes land in its buffer directly, the rest of a datagram of up
+    // to 1500 bytes in a spill area, so the datagram's whole length is known without a second copy.
+    const int direct = std::max(0, std::min(capacity, kReceiveBufferSize));
+    char spill[kReceiveBufferSize];
+    WSABUF parts[2];
+    DWORD partCount = 0;
+    if (direct > 0) parts[partCount++] = {static_cast<ULONG>(direct), static_cast<char*>(buffer)};
+    if (direct < kReceiveBufferSize) parts[partCount++] = {static_cast<ULONG>(kReceiveBufferSize - direct), spill};
     sockaddr_in source{};
     int sourceLength = sizeof source;
-    const int length = recvfrom(SocketHandle, datagram, sizeof datagram, 0, AsAddress(source), &sourceLength);
-    if (length == SOCKET_ERROR) {
+    DWORD length = 0;
+    DWORD flags = 0;
+    if (WSARecvFrom(SocketHandle, parts, partCount, &length, &flags, AsAddress(source), &sourceLength, nullptr,
+                    nullptr) == SOCKET_ERROR) {
         PeerKnown = false;
         return 0;
     }
     Peer = source;
     PeerLength = sourceLength;
     PeerKnown = true;
-    if (length == 0) {
-        return 0;
-    }
-    const int copied = std::max(0, std::min(length, capacity));
-    std::memcpy(buffer, datagram, static_cast<size_t>(copied));
-    return length;
+    return static_cast<int>(length);
 }
 
 int CSimpleUDPSocket::ReplyToPeer(const void* buffer, int length) {
