@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "ffmpeg_log.h"
+#include "coder_session.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -156,23 +156,13 @@ MPEG4VideoDecoder::MPEG4VideoDecoder() = default;
 MPEG4VideoDecoder::~MPEG4VideoDecoder() = default;
 
 Status MPEG4VideoDecoder::Init(const VideoDecoderParams* params) {
-    Close();
-    if (params == nullptr)
-        return UMC_ERR_NULL_PTR;
-    vqx::kit::QuietenCodecLog();
-    auto impl = std::make_unique<Impl>();
-    const Status status = impl->Open(*params);
-    if (status == UMC_OK)
-        m_impl = std::move(impl);
-    return status;
+    return vqx::kit::OpenCoderSession(m_impl, params);
 }
 
 Status MPEG4VideoDecoder::GetFrame(const MediaData* in, VideoData* out) {
-    if (!m_impl)
-        return UMC_ERR_NOT_INITIALIZED;
-    if (in == nullptr || out == nullptr)
-        return UMC_ERR_NULL_PTR;
-    return m_impl->Decode(*in, *out);
+    return vqx::kit::RunCoderStep(m_impl.get(), in, out, [](Impl& session, const MediaData& frame, VideoData& result) {
+        return session.Decode(frame, result);
+    });
 }
 
 Status MPEG4VideoDecoder::Close() {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ffmpeg_log.h"
+#include "coder_session.h"
 #include "time_base.h"
 
 extern "C" {
@@ -178,23 +178,13 @@ MPEG4VideoEncoder::MPEG4VideoEncoder() = default;
 MPEG4VideoEncoder::~MPEG4VideoEncoder() = default;
 
 Status MPEG4VideoEncoder::Init(const MPEG4EncoderParams* params) {
-    Close();
-    if (params == nullptr)
-        return UMC_ERR_NULL_PTR;
-    vqx::kit::QuietenCodecLog();
-    auto impl = std::make_unique<Impl>();
-    const Status status = impl->Open(*params);
-    if (status == UMC_OK)
-        m_impl = std::move(impl);
-    return status;
+    return vqx::kit::OpenCoderSession(m_impl, params);
 }
 
 Status MPEG4VideoEncoder::GetFrame(const VideoData* in, MediaData* out) {
-    if (!m_impl)
-        return UMC_ERR_NOT_INITIALIZED;
-    if (in == nullptr || out == nullptr)
-        return UMC_ERR_NULL_PTR;
-    return m_impl->Code(*in, *out);
+    return vqx::kit::RunCoderStep(m_impl.get(), in, out, [](Impl& session, const VideoData& frame, MediaData& result) {
+        return session.Code(frame, result);
+    });
 }
 
 Status MPEG4VideoEncoder::Close() {
