@@ -9,5 +9,5 @@ ffmpeg_prefix=$(bash scripts/build-ffmpeg.sh)
 gtest_prefix=$(bash scripts/build-gtest-mingw.sh)
 cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-    -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DVQX_FFMPEG_PREFIX="$ffmpeg_prefix"
+    -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DVQX_FFMPEG_PREFIX="$ffmpeg_prefix" -DVQX_BENCH=ON
 cmake --build build/win -j "$(nproc)"
