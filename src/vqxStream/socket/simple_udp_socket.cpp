@@ -1,5 +1,7 @@
 #include "socket/simple_socket.h"
 
+#include "core/receive_wait.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -104,9 +106,10 @@ int CSimpleUDPSocket::RecvDatagram(void* buffer, int capacity, unsigned int time
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(SocketHandle, &readable);
+    const vqx::stream::ReceiveWait split = vqx::stream::SplitReceiveWait(timeoutMs);
     timeval wait{};
-    wait.tv_sec = static_cast<long>(timeoutMs / 1000);
-    wait.tv_usec = static_cast<long>((timeoutMs % 1000) * 1000);
+    wait.tv_sec = split.seconds;
+    wait.tv_usec = split.microseconds;
     if (select(0, &readable, nullptr, nullptr, &wait) <= 0 || !FD_ISSET(SocketHandle, &readable)) {
         return 0;
     }
