@@ -1,6 +1,8 @@
 // The stream exports' early results, and what a failed call leaves behind.
 #include "vqxFuncLib.h"
 
+#include "popup_window.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -46,16 +48,7 @@ namespace {
 // A whole station on loopback: a red window goes through the send graph to the group, and a second context
 // probes the stream and shows it in a window of its own.
 HWND SolidWindow(const wchar_t* title, COLORREF colour, int x, int y, int w, int h) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(colour);
-    wc.lpszClassName = title;
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, title, title, WS_POPUP | WS_VISIBLE, x, y, w, h, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
-    UpdateWindow(window);
-    return window;
+    return MakePopupWindow(title, DefWindowProcW, CreateSolidBrush(colour), x, y, w, h);
 }
 
 TEST(StreamLoopback, SendGraphRunsAndReceiveGraphShowsIt) {

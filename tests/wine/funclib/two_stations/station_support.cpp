@@ -1,9 +1,10 @@
 #include "stations.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "popup_window.h"
 
 namespace e2e {
 namespace {
@@ -38,16 +39,7 @@ void Fault(const char* format, long value) {
 int Faults() { return g_faults; }
 
 HWND MakeStationWindow(const wchar_t* name, WNDPROC procedure, int width, int height) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = name;
-    RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, name, name, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
-    UpdateWindow(window);
-    return window;
+    return MakePopupWindow(name, procedure, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 0, 0, width, height);
 }
 
 void Pump(DWORD ms) {
