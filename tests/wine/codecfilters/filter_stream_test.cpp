@@ -7,13 +7,13 @@
 #include <cstring>
 #include <ostream>
 
-#include "codec_test_filters.h"
 #include "codec_test_support.h"
 #include "mpeg4_stream_scan.h"
 #include "test_picture.h"
 
 using codec_test::OwnedFilter;
-using codec_test::SourceFormat;
+using codec_test::TopDownI420;
+using vqx_test::VideoTypeSpec;
 using vqx::codec::CvqxDecoder;
 using vqx::codec::CvqxEncoder;
 
@@ -21,15 +21,8 @@ namespace {
 
 class StreamTest : public vqx_test::ComTest {};
 
-SourceFormat TopDownI420(LONG width, LONG height) {
-    SourceFormat format;
-    format.width = width;
-    format.height = -height;
-    return format;
-}
-
 // The source's frames: the moving picture, w x h x 3 / 2 bytes each, count of them.
-codec_test::FrameFiller MovingFrames(const vqx::test::MovingPicture& picture, LONG count) {
+vqx_test::FrameFiller MovingFrames(const vqx::test::MovingPicture& picture, LONG count) {
     return [&picture, count](LONG index, BYTE* data, LONG capacity) -> LONG {
         if (index >= count || capacity < static_cast<LONG>(picture.FrameBytes())) return -1;
         picture.Render(index, data);
@@ -55,7 +48,7 @@ char VopType(const std::vector<BYTE>& coded) {
 
 // The encoder and a source of top-down I420 frames connected in a graph, for direct Transform calls.
 struct EncoderOnInput {
-    explicit EncoderOnInput(const SourceFormat& format)
+    explicit EncoderOnInput(const VideoTypeSpec& format)
         : source(codec_test::CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
         graph.Add(source, L"source");
         graph.Add(encoder.Base(), L"encoder");
@@ -113,16 +106,8 @@ TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThat
 
 struct DecoderOnInput {
     DecoderOnInput(LONG width, LONG height)
-        : source(codec_test::CreateFrameSource(
-              [&] {
-                  SourceFormat format;
-                  format.width = width;
-                  format.height = height;
-                  format.compression = kFourccMp4v;
-                  format.subtype = FOURCCMap(kFourccMp4v);
-                  return format;
-              }(),
-              [](LONG, BYTE*, LONG) { return -1L; })) {
+        : source(codec_test::CreateFrameSource(codec_test::CodedFrames(width, height),
+                                               [](LONG, BYTE*, LONG) { return -1L; })) {
         graph.Add(source, L"source");
         graph.Add(decoder.Base(), L"decoder");
         connected = graph.Connect(source, decoder.Base());
@@ -227,7 +212,7 @@ TEST_P(GraphTest, EveryFrameDecodesBottomUpInTheDisplayFormatWithItsTimes) {
 
     const auto format = codec_test::DisplayPixelFormat();
     const long long frameBytes = vqx::codec::DecodedFrameBytes(c.width, c.height, format);
-    const auto samples = recorder->TakeSamples();
+    const auto samples = recorder->TakeRecords();
     ASSERT_EQ(static_cast<size_t>(c.frames), samples.size());
     std::vector<std::uint8_t> frame(picture.FrameBytes());
     double worst = 99;
@@ -270,7 +255,7 @@ std::vector<codec_test::RecordedSample> CodeThroughTheEncoder(REFERENCE_TIME fra
     if (!encoder || FAILED(encoder->QueryInterface(IID_IKsPropertySet, props.OutVoid()))) return {};
     IKsPropertySet* propSet = props.Get();
     auto moving = MovingFrames(picture, frames);
-    SourceFormat format = TopDownI420(320, 240);
+    VideoTypeSpec format = TopDownI420(320, 240);
     format.frameTime = frameTime;
     IBaseFilter* source = codec_test::CreateFrameSource(format, [moving, propSet, changeAt](LONG index, BYTE* data, LONG capacity) {
         if (index == changeAt) {
@@ -292,7 +277,7 @@ std::vector<codec_test::RecordedSample> CodeThroughTheEncoder(REFERENCE_TIME fra
         !graph.RunToCompletion(60000))
         return {};
     if (rateAfter) props->Get(vqxEncoderPropSet, 0, nullptr, 0, rateAfter, sizeof(*rateAfter), nullptr);
-    return recorder->TakeSamples();
+    return recorder->TakeRecords();
 }
 
 TEST_F(StreamTest, ABitRateSetWhileStreamingStartsANewCodedSequence) {
@@ -364,7 +349,7 @@ TEST_F(StreamTest, ANewInputSizeWhileStoppedReconnectsTheOutputWithTheNewSize) {
     IPin* input = codec_test::FirstPin(encoder.Get(), PINDIR_INPUT);
     IPin* smallOut = codec_test::FirstPin(small, PINDIR_OUTPUT);
     CMediaType largeType;
-    codec_test::MakeSourceType(TopDownI420(640, 480), &largeType);
+    vqx_test::MakeVideoType(TopDownI420(640, 480), &largeType);
     EXPECT_EQ(S_OK, input->QueryAccept(&largeType));
     ASSERT_EQ(S_OK, graph.Graph()->Disconnect(smallOut));
     ASSERT_EQ(S_OK, graph.Graph()->Disconnect(input));

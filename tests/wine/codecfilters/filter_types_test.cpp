@@ -3,12 +3,13 @@
 
 #include <cstring>
 
-#include "codec_test_filters.h"
 #include "codec_test_support.h"
 #include "device_lookup.h"
 #include "test_picture.h"
 
+using codec_test::CodedFrames;
 using codec_test::OwnedFilter;
+using codec_test::TopDownI420;
 using vqx::codec::CvqxDecoder;
 using vqx::codec::CvqxEncoder;
 
@@ -129,7 +130,7 @@ TEST_F(CodecFilterTest, PropertySetTakesExactlyFourBytesOfItsOwnSet) {
 // A graph in which a source of the given type feeds the filter's input.
 template <class Filter>
 struct ConnectedInput {
-    explicit ConnectedInput(const codec_test::SourceFormat& format)
+    explicit ConnectedInput(const vqx_test::VideoTypeSpec& format)
         : source(codec_test::CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
         graph.Add(source, L"source");
         graph.Add(filter.Base(), L"filter");
@@ -141,22 +142,6 @@ struct ConnectedInput {
     IBaseFilter* source;
     HRESULT connected;
 };
-
-codec_test::SourceFormat TopDownI420(LONG width, LONG height) {
-    codec_test::SourceFormat format;
-    format.width = width;
-    format.height = -height;
-    return format;
-}
-
-codec_test::SourceFormat CodedFrames(LONG width, LONG height) {
-    codec_test::SourceFormat format;
-    format.width = width;
-    format.height = height;
-    format.compression = kFourccMp4v;
-    format.subtype = FOURCCMap(kFourccMp4v);
-    return format;
-}
 
 TEST_F(CodecFilterTest, EncoderOutputTypeIsTheInputTypeAsMp4vBottomUp) {
     ConnectedInput<CvqxEncoder> setup(TopDownI420(800, 608));
@@ -179,7 +164,7 @@ TEST_F(CodecFilterTest, EncoderOutputTypeIsTheInputTypeAsMp4vBottomUp) {
     EXPECT_EQ(VFW_S_NO_MORE_ITEMS, setup.filter->GetMediaType(1, &none));
     EXPECT_EQ(E_INVALIDARG, setup.filter->GetMediaType(-1, &none));
     CMediaType in;
-    codec_test::MakeSourceType(TopDownI420(800, 608), &in);
+    vqx_test::MakeVideoType(TopDownI420(800, 608), &in);
     EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &out));
     CMediaType audio(out);
     audio.SetType(&MEDIATYPE_Audio);
@@ -232,9 +217,9 @@ TEST_F(CodecFilterTest, DecoderOffersFourTypesAndChecksSizesOnlyWhileStopped) {
     EXPECT_EQ(E_INVALIDARG, setup.filter->GetMediaType(-1, &none));
 
     CMediaType in, same, other;
-    codec_test::MakeSourceType(CodedFrames(800, 608), &in);
+    vqx_test::MakeVideoType(CodedFrames(800, 608), &in);
     ASSERT_EQ(S_OK, setup.filter->GetMediaType(0, &same));
-    codec_test::MakeSourceType(CodedFrames(1280, 720), &other);
+    vqx_test::MakeVideoType(CodedFrames(1280, 720), &other);
     EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &same));
     ASSERT_EQ(S_OK, setup.graph.Control()->Pause());
     EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &same));
@@ -247,7 +232,7 @@ TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStopped) {
     ASSERT_EQ(S_OK, setup.connected);
     CMediaType out, other;
     ASSERT_EQ(S_OK, setup.filter->GetMediaType(0, &out));
-    codec_test::MakeSourceType(TopDownI420(1280, 720), &other);
+    vqx_test::MakeVideoType(TopDownI420(1280, 720), &other);
     ASSERT_EQ(S_OK, setup.graph.Control()->Pause());
     EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out));
     setup.graph.Control()->Stop();
