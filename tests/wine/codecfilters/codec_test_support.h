@@ -77,6 +77,22 @@ private:
     vqx_test::ComPtr<IMediaControl> m_control;
 };
 
+// A graph in which a source of the given type feeds the filter's input.
+template <class Filter>
+struct ConnectedInput {
+    explicit ConnectedInput(const vqx_test::VideoTypeSpec& format)
+        : source(CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
+        graph.Add(source, L"source");
+        graph.Add(filter.Base(), L"filter");
+        connected = graph.Connect(source, filter.Base());
+    }
+    ~ConnectedInput() { source->Release(); }
+    TestGraph graph;
+    OwnedFilter<Filter> filter;
+    IBaseFilter* source;
+    HRESULT connected;
+};
+
 // A committed memory allocator of count buffers of bytes each, and a sample from it.
 class SamplePool {
 public:

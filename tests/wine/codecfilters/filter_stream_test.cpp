@@ -11,7 +11,7 @@
 #include "mpeg4_stream_scan.h"
 #include "test_picture.h"
 
-using codec_test::OwnedFilter;
+using codec_test::ConnectedInput;
 using codec_test::TopDownI420;
 using vqx_test::VideoTypeSpec;
 using vqx::codec::CvqxDecoder;
@@ -46,23 +46,8 @@ char VopType(const std::vector<BYTE>& coded) {
     return 0;
 }
 
-// The encoder and a source of top-down I420 frames connected in a graph, for direct Transform calls.
-struct EncoderOnInput {
-    explicit EncoderOnInput(const VideoTypeSpec& format)
-        : source(codec_test::CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
-        graph.Add(source, L"source");
-        graph.Add(encoder.Base(), L"encoder");
-        connected = graph.Connect(source, encoder.Base());
-    }
-    ~EncoderOnInput() { source->Release(); }
-    codec_test::TestGraph graph;
-    OwnedFilter<CvqxEncoder> encoder;
-    IBaseFilter* source;
-    HRESULT connected;
-};
-
 TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThatDoesNotFit) {
-    EncoderOnInput setup(TopDownI420(64, 48));
+    ConnectedInput<CvqxEncoder> setup(TopDownI420(64, 48));
     ASSERT_EQ(S_OK, setup.connected);
     vqx::test::MovingPicture picture(64, 48);
     codec_test::SamplePool inputs(64 * 48 * 4, 2), outputs(64 * 48 * 4), tiny(16);
@@ -81,7 +66,7 @@ TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThat
         in->SetActualDataLength(c.inputBytes);
         IMediaSample* out = c.pool->Sample();
         out->SetActualDataLength(123);
-        EXPECT_EQ(S_OK, setup.encoder->Transform(in, out));
+        EXPECT_EQ(S_OK, setup.filter->Transform(in, out));
         EXPECT_EQ(0, out->GetActualDataLength());
         EXPECT_EQ(S_OK, out->IsSyncPoint());
         REFERENCE_TIME outStart = 0, outStop = 0;
@@ -96,7 +81,7 @@ TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThat
     // After the refusals a whole frame is coded, the first of a new sequence.
     in->SetActualDataLength(64 * 48 * 3 / 2);
     IMediaSample* out = outputs.Sample();
-    EXPECT_EQ(S_OK, setup.encoder->Transform(in, out));
+    EXPECT_EQ(S_OK, setup.filter->Transform(in, out));
     BYTE* coded = nullptr;
     out->GetPointer(&coded);
     EXPECT_TRUE(HasHeadersAndIVop(std::vector<BYTE>(coded, coded + out->GetActualDataLength())));
@@ -104,24 +89,9 @@ TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThat
     in->Release();
 }
 
-struct DecoderOnInput {
-    DecoderOnInput(LONG width, LONG height)
-        : source(codec_test::CreateFrameSource(codec_test::CodedFrames(width, height),
-                                               [](LONG, BYTE*, LONG) { return -1L; })) {
-        graph.Add(source, L"source");
-        graph.Add(decoder.Base(), L"decoder");
-        connected = graph.Connect(source, decoder.Base());
-    }
-    ~DecoderOnInput() { source->Release(); }
-    codec_test::TestGraph graph;
-    OwnedFilter<CvqxDecoder> decoder;
-    IBaseFilter* source;
-    HRESULT connected;
-};
-
 // One frame coded by the encoder's Transform.
 std::vector<BYTE> CodeOneFrame(const vqx::test::MovingPicture& picture, int index) {
-    EncoderOnInput setup(TopDownI420(picture.Width(), picture.Height()));
+    ConnectedInput<CvqxEncoder> setup(TopDownI420(picture.Width(), picture.Height()));
     const LONG bytes = static_cast<LONG>(picture.FrameBytes());
     codec_test::SamplePool inputs(bytes), outputs(bytes);
     IMediaSample* in = inputs.Sample();
@@ -130,7 +100,7 @@ std::vector<BYTE> CodeOneFrame(const vqx::test::MovingPicture& picture, int inde
     in->GetPointer(&data);
     picture.Render(index, data);
     in->SetActualDataLength(bytes);
-    setup.encoder->Transform(in, out);
+    setup.filter->Transform(in, out);
     out->GetPointer(&data);
     std::vector<BYTE> coded(data, data + out->GetActualDataLength());
     in->Release();
@@ -142,7 +112,7 @@ TEST_F(StreamTest, DecoderDropsDamagedDataAndRefusesAnOutputBufferSmallerThanAPi
     vqx::test::MovingPicture picture(64, 48);
     const std::vector<BYTE> coded = CodeOneFrame(picture, 0);
     ASSERT_TRUE(HasHeadersAndIVop(coded));
-    DecoderOnInput setup(64, 48);
+    ConnectedInput<CvqxDecoder> setup(codec_test::CodedFrames(64, 48));
     ASSERT_EQ(S_OK, setup.connected);
     const LONG frameBytes = 64 * 48 * vqx::codec::BytesPerPixel(codec_test::DisplayPixelFormat());
     codec_test::SamplePool inputs(static_cast<LONG>(coded.size()) + 64), outputs(64 * 48 * 4), small(frameBytes - 1);
@@ -155,19 +125,19 @@ TEST_F(StreamTest, DecoderDropsDamagedDataAndRefusesAnOutputBufferSmallerThanAPi
     std::memcpy(data, damaged.data(), damaged.size());
     in->SetActualDataLength(static_cast<LONG>(damaged.size()));
     IMediaSample* out = outputs.Sample();
-    EXPECT_EQ(S_FALSE, setup.decoder->Transform(in, out));
+    EXPECT_EQ(S_FALSE, setup.filter->Transform(in, out));
     in->SetActualDataLength(0);
-    EXPECT_EQ(S_FALSE, setup.decoder->Transform(in, out));
+    EXPECT_EQ(S_FALSE, setup.filter->Transform(in, out));
 
     std::memcpy(data, coded.data(), coded.size());
     in->SetActualDataLength(static_cast<LONG>(coded.size()));
     IMediaSample* smallOut = small.Sample();
     BYTE* guard = nullptr;
     smallOut->GetPointer(&guard);
-    EXPECT_EQ(S_FALSE, setup.decoder->Transform(in, smallOut));
+    EXPECT_EQ(S_FALSE, setup.filter->Transform(in, smallOut));
     smallOut->Release();
     // The next whole frame decodes as usual.
-    EXPECT_EQ(S_OK, setup.decoder->Transform(in, out));
+    EXPECT_EQ(S_OK, setup.filter->Transform(in, out));
     EXPECT_EQ(frameBytes, out->GetActualDataLength());
     out->Release();
     in->Release();

@@ -8,6 +8,7 @@
 #include "test_picture.h"
 
 using codec_test::CodedFrames;
+using codec_test::ConnectedInput;
 using codec_test::OwnedFilter;
 using codec_test::TopDownI420;
 using vqx::codec::CvqxDecoder;
@@ -126,22 +127,6 @@ TEST_F(CodecFilterTest, PropertySetTakesExactlyFourBytesOfItsOwnSet) {
     EXPECT_EQ(kIdUnsupported, props->QuerySupported(vqxEncoderPropSet, 0, &support));
     EXPECT_EQ(0x55u, support);
 }
-
-// A graph in which a source of the given type feeds the filter's input.
-template <class Filter>
-struct ConnectedInput {
-    explicit ConnectedInput(const vqx_test::VideoTypeSpec& format)
-        : source(codec_test::CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
-        graph.Add(source, L"source");
-        graph.Add(filter.Base(), L"filter");
-        connected = graph.Connect(source, filter.Base());
-    }
-    ~ConnectedInput() { source->Release(); }
-    codec_test::TestGraph graph;
-    OwnedFilter<Filter> filter;
-    IBaseFilter* source;
-    HRESULT connected;
-};
 
 TEST_F(CodecFilterTest, EncoderOutputTypeIsTheInputTypeAsMp4vBottomUp) {
     ConnectedInput<CvqxEncoder> setup(TopDownI420(800, 608));
