@@ -9,15 +9,49 @@
 namespace codec_test {
 
 IPin* FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
-    vqx_test::ComPtr<IEnumPins> pins;
-    if (FAILED(filter->EnumPins(pins.Out()))) return nullptr;
     IPin* pin = nullptr;
-    while (pins->Next(1, &pin, nullptr) == S_OK) {
-        PIN_DIRECTION dir;
-        if (SUCCEEDED(pin->QueryDirection(&dir)) && dir == direction) return pin;
-        pin->Release();
-    }
-    return nullptr;
+    return SUCCEEDED(vqx_test::FirstPin(filter, direction, &pin)) ? pin : nullptr;
+}
+
+namespace {
+vqx_test::VideoTypeSpec VideoOf(const GUID& subtype, DWORD compression, LONG width, LONG height) {
+    vqx_test::VideoTypeSpec type;
+    type.subtype = subtype;
+    type.compression = compression;
+    type.width = width;
+    type.height = height;
+    type.imageBytes = type.sampleSize = static_cast<ULONG>(width * (height < 0 ? -height : height) * 4);
+    return type;
+}
+}  // namespace
+
+vqx_test::VideoTypeSpec TopDownI420(LONG width, LONG height) {
+    return VideoOf(MEDIASUBTYPE_IYUV, BI_RGB, width, -height);
+}
+
+vqx_test::VideoTypeSpec CodedFrames(LONG width, LONG height) {
+    return VideoOf(FOURCCMap(kFourccMp4v), kFourccMp4v, width, height);
+}
+
+IBaseFilter* CreateFrameSource(const vqx_test::VideoTypeSpec& type, vqx_test::FrameFiller filler) {
+    HRESULT hr = S_OK;
+    auto* source = new vqx_test::PushSource(type, std::move(filler), &hr);
+    IBaseFilter* filter = nullptr;
+    source->NonDelegatingQueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&filter));
+    return filter;
+}
+
+SampleRecorder::SampleRecorder(const GUID& subtype, HRESULT* phr)
+    : vqx_test::SampleRecorder<RecordedSample>(subtype, 4096, phr) {}
+
+RecordedSample SampleRecorder::Describe(IMediaSample* sample) {
+    RecordedSample record;
+    BYTE* data = nullptr;
+    sample->GetPointer(&data);
+    record.data.assign(data, data + sample->GetActualDataLength());
+    record.hasTime = SUCCEEDED(sample->GetTime(&record.start, &record.stop));
+    record.syncPoint = sample->IsSyncPoint() == S_OK;
+    return record;
 }
 
 TestGraph::TestGraph() {
@@ -67,12 +101,8 @@ IMediaSample* SamplePool::Sample() {
 }
 
 IBaseFilter* RegisteredFilter(const wchar_t* name) {
-    vqx_test::ComPtr<IMoniker> moniker;
-    if (!vqx_test::FindMoniker(CLSID_LegacyAmFilterCategory, name, moniker.Out())) return nullptr;
     IBaseFilter* filter = nullptr;
-    return SUCCEEDED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&filter)))
-               ? filter
-               : nullptr;
+    return SUCCEEDED(vqx_test::CreateByFriendlyName(CLSID_LegacyAmFilterCategory, name, &filter)) ? filter : nullptr;
 }
 
 vqx::codec::OutputPixelFormat DisplayPixelFormat() {

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the codec filter tests: filters created in the test program, graphs, samples and the
-// comparison of a decoded picture with its source.
+// Helpers of the codec filter tests: filters created in the test program, the test source's types and the
+// renderer's records, graphs, samples and the comparison of a decoded picture with its source.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +9,8 @@
 #include "core/decoder_output.h"
 #include "decoder_filter.h"
 #include "encoder_filter.h"
+#include "push_source.h"
+#include "sample_recorder.h"
 #include "streams.h"
 
 namespace codec_test {
@@ -37,6 +39,28 @@ private:
 
 IPin* FirstPin(IBaseFilter* filter, PIN_DIRECTION direction);  // one reference
 
+// The test source's types: what the encoder takes (top-down, 4 bytes a pixel of room) and coded frames.
+vqx_test::VideoTypeSpec TopDownI420(LONG width, LONG height);
+vqx_test::VideoTypeSpec CodedFrames(LONG width, LONG height);
+// A test source of the type and frames, holding one reference.
+IBaseFilter* CreateFrameSource(const vqx_test::VideoTypeSpec& type, vqx_test::FrameFiller filler);
+
+struct RecordedSample {
+    std::vector<BYTE> data;
+    bool hasTime = false;
+    REFERENCE_TIME start = 0, stop = 0;
+    bool syncPoint = false;
+};
+
+// Keeps a copy of every sample, of video of the subtype (GUID_NULL: any).
+class SampleRecorder : public vqx_test::SampleRecorder<RecordedSample> {
+public:
+    SampleRecorder(const GUID& subtype, HRESULT* phr);
+
+protected:
+    RecordedSample Describe(IMediaSample* sample) override;
+};
+
 // A filter graph without a clock (samples are rendered as they come).
 class TestGraph {
 public:
@@ -51,6 +75,22 @@ public:
 private:
     vqx_test::ComPtr<IGraphBuilder> m_graph;
     vqx_test::ComPtr<IMediaControl> m_control;
+};
+
+// A graph in which a source of the given type feeds the filter's input.
+template <class Filter>
+struct ConnectedInput {
+    explicit ConnectedInput(const vqx_test::VideoTypeSpec& format)
+        : source(CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
+        graph.Add(source, L"source");
+        graph.Add(filter.Base(), L"filter");
+        connected = graph.Connect(source, filter.Base());
+    }
+    ~ConnectedInput() { source->Release(); }
+    TestGraph graph;
+    OwnedFilter<Filter> filter;
+    IBaseFilter* source;
+    HRESULT connected;
 };
 
 // A committed memory allocator of count buffers of bytes each, and a sample from it.

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <ostream>
 
-#include "codec_test_filters.h"
 #include "codec_test_support.h"
 #include "mpeg4_stream_scan.h"
 #include "test_picture.h"
 
-using codec_test::OwnedFilter;
-using codec_test::SourceFormat;
+using codec_test::ConnectedInput;
+using codec_test::TopDownI420;
+using vqx_test::VideoTypeSpec;
 using vqx::codec::CvqxDecoder;
 using vqx::codec::CvqxEncoder;
 
@@ -21,15 +21,8 @@ namespace {
 
 class StreamTest : public vqx_test::ComTest {};
 
-SourceFormat TopDownI420(LONG width, LONG height) {
-    SourceFormat format;
-    format.width = width;
-    format.height = -height;
-    return format;
-}
-
 // The source's frames: the moving picture, w x h x 3 / 2 bytes each, count of them.
-codec_test::FrameFiller MovingFrames(const vqx::test::MovingPicture& picture, LONG count) {
+vqx_test::FrameFiller MovingFrames(const vqx::test::MovingPicture& picture, LONG count) {
     return [&picture, count](LONG index, BYTE* data, LONG capacity) -> LONG {
         if (index >= count || capacity < static_cast<LONG>(picture.FrameBytes())) return -1;
         picture.Render(index, data);
@@ -53,23 +46,8 @@ char VopType(const std::vector<BYTE>& coded) {
     return 0;
 }
 
-// The encoder and a source of top-down I420 frames connected in a graph, for direct Transform calls.
-struct EncoderOnInput {
-    explicit EncoderOnInput(const SourceFormat& format)
-        : source(codec_test::CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
-        graph.Add(source, L"source");
-        graph.Add(encoder.Base(), L"encoder");
-        connected = graph.Connect(source, encoder.Base());
-    }
-    ~EncoderOnInput() { source->Release(); }
-    codec_test::TestGraph graph;
-    OwnedFilter<CvqxEncoder> encoder;
-    IBaseFilter* source;
-    HRESULT connected;
-};
-
 TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThatDoesNotFit) {
-    EncoderOnInput setup(TopDownI420(64, 48));
+    ConnectedInput<CvqxEncoder> setup(TopDownI420(64, 48));
     ASSERT_EQ(S_OK, setup.connected);
     vqx::test::MovingPicture picture(64, 48);
     codec_test::SamplePool inputs(64 * 48 * 4, 2), outputs(64 * 48 * 4), tiny(16);
@@ -88,7 +66,7 @@ TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThat
         in->SetActualDataLength(c.inputBytes);
         IMediaSample* out = c.pool->Sample();
         out->SetActualDataLength(123);
-        EXPECT_EQ(S_OK, setup.encoder->Transform(in, out));
+        EXPECT_EQ(S_OK, setup.filter->Transform(in, out));
         EXPECT_EQ(0, out->GetActualDataLength());
         EXPECT_EQ(S_OK, out->IsSyncPoint());
         REFERENCE_TIME outStart = 0, outStop = 0;
@@ -103,7 +81,7 @@ TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThat
     // After the refusals a whole frame is coded, the first of a new sequence.
     in->SetActualDataLength(64 * 48 * 3 / 2);
     IMediaSample* out = outputs.Sample();
-    EXPECT_EQ(S_OK, setup.encoder->Transform(in, out));
+    EXPECT_EQ(S_OK, setup.filter->Transform(in, out));
     BYTE* coded = nullptr;
     out->GetPointer(&coded);
     EXPECT_TRUE(HasHeadersAndIVop(std::vector<BYTE>(coded, coded + out->GetActualDataLength())));
@@ -111,32 +89,9 @@ TEST_F(StreamTest, EncoderLeavesAnEmptySyncSampleForAShortInputOrACodedFrameThat
     in->Release();
 }
 
-struct DecoderOnInput {
-    DecoderOnInput(LONG width, LONG height)
-        : source(codec_test::CreateFrameSource(
-              [&] {
-                  SourceFormat format;
-                  format.width = width;
-                  format.height = height;
-                  format.compression = kFourccMp4v;
-                  format.subtype = FOURCCMap(kFourccMp4v);
-                  return format;
-              }(),
-              [](LONG, BYTE*, LONG) { return -1L; })) {
-        graph.Add(source, L"source");
-        graph.Add(decoder.Base(), L"decoder");
-        connected = graph.Connect(source, decoder.Base());
-    }
-    ~DecoderOnInput() { source->Release(); }
-    codec_test::TestGraph graph;
-    OwnedFilter<CvqxDecoder> decoder;
-    IBaseFilter* source;
-    HRESULT connected;
-};
-
 // One frame coded by the encoder's Transform.
 std::vector<BYTE> CodeOneFrame(const vqx::test::MovingPicture& picture, int index) {
-    EncoderOnInput setup(TopDownI420(picture.Width(), picture.Height()));
+    ConnectedInput<CvqxEncoder> setup(TopDownI420(picture.Width(), picture.Height()));
     const LONG bytes = static_cast<LONG>(picture.FrameBytes());
     codec_test::SamplePool inputs(bytes), outputs(bytes);
     IMediaSample* in = inputs.Sample();
@@ -145,7 +100,7 @@ std::vector<BYTE> CodeOneFrame(const vqx::test::MovingPicture& picture, int inde
     in->GetPointer(&data);
     picture.Render(index, data);
     in->SetActualDataLength(bytes);
-    setup.encoder->Transform(in, out);
+    setup.filter->Transform(in, out);
     out->GetPointer(&data);
     std::vector<BYTE> coded(data, data + out->GetActualDataLength());
     in->Release();
@@ -157,7 +112,7 @@ TEST_F(StreamTest, DecoderDropsDamagedDataAndRefusesAnOutputBufferSmallerThanAPi
     vqx::test::MovingPicture picture(64, 48);
     const std::vector<BYTE> coded = CodeOneFrame(picture, 0);
     ASSERT_TRUE(HasHeadersAndIVop(coded));
-    DecoderOnInput setup(64, 48);
+    ConnectedInput<CvqxDecoder> setup(codec_test::CodedFrames(64, 48));
     ASSERT_EQ(S_OK, setup.connected);
     const LONG frameBytes = 64 * 48 * vqx::codec::BytesPerPixel(codec_test::DisplayPixelFormat());
     codec_test::SamplePool inputs(static_cast<LONG>(coded.size()) + 64), outputs(64 * 48 * 4), small(frameBytes - 1);
@@ -170,19 +125,19 @@ TEST_F(StreamTest, DecoderDropsDamagedDataAndRefusesAnOutputBufferSmallerThanAPi
     std::memcpy(data, damaged.data(), damaged.size());
     in->SetActualDataLength(static_cast<LONG>(damaged.size()));
     IMediaSample* out = outputs.Sample();
-    EXPECT_EQ(S_FALSE, setup.decoder->Transform(in, out));
+    EXPECT_EQ(S_FALSE, setup.filter->Transform(in, out));
     in->SetActualDataLength(0);
-    EXPECT_EQ(S_FALSE, setup.decoder->Transform(in, out));
+    EXPECT_EQ(S_FALSE, setup.filter->Transform(in, out));
 
     std::memcpy(data, coded.data(), coded.size());
     in->SetActualDataLength(static_cast<LONG>(coded.size()));
     IMediaSample* smallOut = small.Sample();
     BYTE* guard = nullptr;
     smallOut->GetPointer(&guard);
-    EXPECT_EQ(S_FALSE, setup.decoder->Transform(in, smallOut));
+    EXPECT_EQ(S_FALSE, setup.filter->Transform(in, smallOut));
     smallOut->Release();
     // The next whole frame decodes as usual.
-    EXPECT_EQ(S_OK, setup.decoder->Transform(in, out));
+    EXPECT_EQ(S_OK, setup.filter->Transform(in, out));
     EXPECT_EQ(frameBytes, out->GetActualDataLength());
     out->Release();
     in->Release();
@@ -227,7 +182,7 @@ TEST_P(GraphTest, EveryFrameDecodesBottomUpInTheDisplayFormatWithItsTimes) {
 
     const auto format = codec_test::DisplayPixelFormat();
     const long long frameBytes = vqx::codec::DecodedFrameBytes(c.width, c.height, format);
-    const auto samples = recorder->TakeSamples();
+    const auto samples = recorder->TakeRecords();
     ASSERT_EQ(static_cast<size_t>(c.frames), samples.size());
     std::vector<std::uint8_t> frame(picture.FrameBytes());
     double worst = 99;
@@ -270,7 +225,7 @@ std::vector<codec_test::RecordedSample> CodeThroughTheEncoder(REFERENCE_TIME fra
     if (!encoder || FAILED(encoder->QueryInterface(IID_IKsPropertySet, props.OutVoid()))) return {};
     IKsPropertySet* propSet = props.Get();
     auto moving = MovingFrames(picture, frames);
-    SourceFormat format = TopDownI420(320, 240);
+    VideoTypeSpec format = TopDownI420(320, 240);
     format.frameTime = frameTime;
     IBaseFilter* source = codec_test::CreateFrameSource(format, [moving, propSet, changeAt](LONG index, BYTE* data, LONG capacity) {
         if (index == changeAt) {
@@ -292,7 +247,7 @@ std::vector<codec_test::RecordedSample> CodeThroughTheEncoder(REFERENCE_TIME fra
         !graph.RunToCompletion(60000))
         return {};
     if (rateAfter) props->Get(vqxEncoderPropSet, 0, nullptr, 0, rateAfter, sizeof(*rateAfter), nullptr);
-    return recorder->TakeSamples();
+    return recorder->TakeRecords();
 }
 
 TEST_F(StreamTest, ABitRateSetWhileStreamingStartsANewCodedSequence) {
@@ -364,7 +319,7 @@ TEST_F(StreamTest, ANewInputSizeWhileStoppedReconnectsTheOutputWithTheNewSize) {
     IPin* input = codec_test::FirstPin(encoder.Get(), PINDIR_INPUT);
     IPin* smallOut = codec_test::FirstPin(small, PINDIR_OUTPUT);
     CMediaType largeType;
-    codec_test::MakeSourceType(TopDownI420(640, 480), &largeType);
+    vqx_test::MakeVideoType(TopDownI420(640, 480), &largeType);
     EXPECT_EQ(S_OK, input->QueryAccept(&largeType));
     ASSERT_EQ(S_OK, graph.Graph()->Disconnect(smallOut));
     ASSERT_EQ(S_OK, graph.Graph()->Disconnect(input));

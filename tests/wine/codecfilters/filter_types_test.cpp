@@ -3,12 +3,14 @@
 
 #include <cstring>
 
-#include "codec_test_filters.h"
 #include "codec_test_support.h"
 #include "device_lookup.h"
 #include "test_picture.h"
 
+using codec_test::CodedFrames;
+using codec_test::ConnectedInput;
 using codec_test::OwnedFilter;
+using codec_test::TopDownI420;
 using vqx::codec::CvqxDecoder;
 using vqx::codec::CvqxEncoder;
 
@@ -126,38 +128,6 @@ TEST_F(CodecFilterTest, PropertySetTakesExactlyFourBytesOfItsOwnSet) {
     EXPECT_EQ(0x55u, support);
 }
 
-// A graph in which a source of the given type feeds the filter's input.
-template <class Filter>
-struct ConnectedInput {
-    explicit ConnectedInput(const codec_test::SourceFormat& format)
-        : source(codec_test::CreateFrameSource(format, [](LONG, BYTE*, LONG) { return -1L; })) {
-        graph.Add(source, L"source");
-        graph.Add(filter.Base(), L"filter");
-        connected = graph.Connect(source, filter.Base());
-    }
-    ~ConnectedInput() { source->Release(); }
-    codec_test::TestGraph graph;
-    OwnedFilter<Filter> filter;
-    IBaseFilter* source;
-    HRESULT connected;
-};
-
-codec_test::SourceFormat TopDownI420(LONG width, LONG height) {
-    codec_test::SourceFormat format;
-    format.width = width;
-    format.height = -height;
-    return format;
-}
-
-codec_test::SourceFormat CodedFrames(LONG width, LONG height) {
-    codec_test::SourceFormat format;
-    format.width = width;
-    format.height = height;
-    format.compression = kFourccMp4v;
-    format.subtype = FOURCCMap(kFourccMp4v);
-    return format;
-}
-
 TEST_F(CodecFilterTest, EncoderOutputTypeIsTheInputTypeAsMp4vBottomUp) {
     ConnectedInput<CvqxEncoder> setup(TopDownI420(800, 608));
     ASSERT_EQ(S_OK, setup.connected);
@@ -179,7 +149,7 @@ TEST_F(CodecFilterTest, EncoderOutputTypeIsTheInputTypeAsMp4vBottomUp) {
     EXPECT_EQ(VFW_S_NO_MORE_ITEMS, setup.filter->GetMediaType(1, &none));
     EXPECT_EQ(E_INVALIDARG, setup.filter->GetMediaType(-1, &none));
     CMediaType in;
-    codec_test::MakeSourceType(TopDownI420(800, 608), &in);
+    vqx_test::MakeVideoType(TopDownI420(800, 608), &in);
     EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &out));
     CMediaType audio(out);
     audio.SetType(&MEDIATYPE_Audio);
@@ -232,9 +202,9 @@ TEST_F(CodecFilterTest, DecoderOffersFourTypesAndChecksSizesOnlyWhileStopped) {
     EXPECT_EQ(E_INVALIDARG, setup.filter->GetMediaType(-1, &none));
 
     CMediaType in, same, other;
-    codec_test::MakeSourceType(CodedFrames(800, 608), &in);
+    vqx_test::MakeVideoType(CodedFrames(800, 608), &in);
     ASSERT_EQ(S_OK, setup.filter->GetMediaType(0, &same));
-    codec_test::MakeSourceType(CodedFrames(1280, 720), &other);
+    vqx_test::MakeVideoType(CodedFrames(1280, 720), &other);
     EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &same));
     ASSERT_EQ(S_OK, setup.graph.Control()->Pause());
     EXPECT_EQ(S_OK, setup.filter->CheckTransform(&in, &same));
@@ -247,7 +217,7 @@ TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStopped) {
     ASSERT_EQ(S_OK, setup.connected);
     CMediaType out, other;
     ASSERT_EQ(S_OK, setup.filter->GetMediaType(0, &out));
-    codec_test::MakeSourceType(TopDownI420(1280, 720), &other);
+    vqx_test::MakeVideoType(TopDownI420(1280, 720), &other);
     ASSERT_EQ(S_OK, setup.graph.Control()->Pause());
     EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out));
     setup.graph.Control()->Stop();

@@ -1,13 +1,13 @@
 #pragma once
-#include "device_lookup.h"
 // Shared pieces of the converter's Windows tests: the frame pictures, the video types, the test filters'
 // records and the filter found by its registered name.
-#include <streams.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "com_test_support.h"
+#include "device_lookup.h"
+#include "push_source.h"
+#include "sample_recorder.h"
 
 namespace colorconv_test {
 
@@ -25,6 +25,7 @@ struct SourceFormat {
 // An RGB format of the given layout with a fixed sample size of one frame.
 SourceFormat RgbFormat(const GUID* subtype, WORD bitCount, LONG width, LONG height);
 
+vqx_test::VideoTypeSpec VideoTypeOf(const SourceFormat& fmt);
 HRESULT MakeVideoType(const SourceFormat& fmt, CMediaType* type);
 
 // Byte i of frame n of the test source.
@@ -58,30 +59,29 @@ struct SourceControl {
     LONG shortEvery;  // 0: every frame whole
 };
 
-class TestSourceStream;
-
 // The test source: frames of its control's format; the control changes only while the filter is stopped,
 // and Reconnect then renegotiates a connected output.
-class TestSource : public CSource {
+class TestSource : public vqx_test::PushSource {
 public:
     explicit TestSource(HRESULT* phr);
     SourceControl control;
-    HRESULT Reconnect();
+    vqx_test::VideoTypeSpec Type() override { return VideoTypeOf(control.fmt); }
+
+protected:
+    void MarkFrame(LONG n, IMediaSample* sample) override;
 
 private:
-    TestSourceStream* m_stream;  // owned by CSource
+    LONG FillFrame(LONG n, BYTE* data, LONG capacity) const;
 };
 
 // The test renderer: takes every video type with a VIDEOINFOHEADER and records every sample.
-class TestRenderer : public CBaseRenderer {
+class TestRenderer : public vqx_test::SampleRecorder<RenderedSample> {
 public:
     explicit TestRenderer(HRESULT* phr);
-    HRESULT CheckMediaType(const CMediaType* type) override;
-    HRESULT DoRenderSample(IMediaSample* sample) override;
-    // Read once the graph is stopped.
-    std::vector<RenderedSample> samples;
-};
 
+protected:
+    RenderedSample Describe(IMediaSample* sample) override;
+};
 
 using vqx_test::FirstPin;
 

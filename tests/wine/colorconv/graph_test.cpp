@@ -27,7 +27,7 @@ protected:
 
     // Times, media times and sync point of every sample, and the length it was delivered with.
     void ExpectStreamFields(LONG frameBytes) {
-        const auto& samples = renderer->samples;
+        const auto samples = renderer->Records();
         ASSERT_EQ(static_cast<LONG>(samples.size()), source->control.frames);
         for (LONG n = 0; n < static_cast<LONG>(samples.size()); ++n) {
             const RenderedSample& s = samples[static_cast<std::size_t>(n)];
@@ -83,8 +83,9 @@ TEST_P(Conversion, EveryFrameConvertedWithItsTimesSyncPointAndLength) {
 
     RunToEnd();
     ExpectStreamFields(fmt.frameBytes);
-    for (LONG n = 0; n < static_cast<LONG>(renderer->samples.size()); ++n) {
-        const RenderedSample& s = renderer->samples[static_cast<std::size_t>(n)];
+    const auto samples = renderer->Records();
+    for (LONG n = 0; n < static_cast<LONG>(samples.size()); ++n) {
+        const RenderedSample& s = samples[static_cast<std::size_t>(n)];
         EXPECT_EQ(s.buffer.size(), static_cast<std::size_t>(fmt.sampleSize)) << "one buffer of the input's sample size";
         EXPECT_TRUE(StartsWith(s.buffer, fromRgb ? ExpectedYuv420(fmt, n, s.buffer) : ExpectedRgb32(fmt, n))) << "frame " << n;
     }
@@ -115,7 +116,7 @@ TEST_F(RegisteredConverter, InputShorterThanAFrameIsNotConverted) {
     ConnectBoth();
     RunToEnd();
     ExpectStreamFields(fmt.frameBytes);
-    const auto& samples = renderer->samples;
+    const auto samples = renderer->Records();
     ASSERT_EQ(samples.size(), 6u);
     for (std::size_t n = 0; n < samples.size(); n += 2) {
         EXPECT_TRUE(StartsWith(samples[n].buffer, ExpectedYuv420(fmt, static_cast<LONG>(n), samples[n].buffer))) << "frame " << n;
@@ -130,7 +131,7 @@ TEST_F(RegisteredConverter, OutputBufferSmallerThanTheRgb32FrameIsLeftAsItWas) {
     ConnectBoth();
     RunToEnd();
     ExpectStreamFields(fmt.frameBytes);
-    const auto& samples = renderer->samples;
+    const auto samples = renderer->Records();
     ASSERT_EQ(samples.size(), 4u);
     for (const RenderedSample& s : samples) {
         EXPECT_EQ(s.buffer.size(), static_cast<std::size_t>(fmt.sampleSize));
@@ -146,9 +147,10 @@ TEST_F(RegisteredConverter, InputLongerThanTheOutputBufferIsCutToTheBuffer) {
     ConnectBoth();
     RunToEnd();
     ExpectStreamFields(fmt.frameBytes);
-    for (const RenderedSample& s : renderer->samples) {
+    const auto samples = renderer->Records();
+    for (const RenderedSample& s : samples) {
         EXPECT_EQ(s.length, fmt.sampleSize);
-        EXPECT_EQ(s.buffer, renderer->samples[0].buffer);
+        EXPECT_EQ(s.buffer, samples[0].buffer);
     }
 }
 
@@ -174,10 +176,11 @@ TEST_F(RegisteredConverter, NewInputSizeWhileStoppedReconnectsTheOutput) {
     EXPECT_EQ(HEADER(out.Format())->biHeight, -60);
     EXPECT_EQ(out.GetSampleSize(), static_cast<ULONG>(larger.sampleSize));
     RunToEnd();
-    ASSERT_EQ(renderer->samples.size(), 3u);
+    const auto samples = renderer->Records();
+    ASSERT_EQ(samples.size(), 3u);
     for (LONG n = 0; n < 3; ++n)
         {
-        const std::vector<BYTE>& got = renderer->samples[static_cast<std::size_t>(n)].buffer;
+        const std::vector<BYTE>& got = samples[static_cast<std::size_t>(n)].buffer;
         EXPECT_TRUE(StartsWith(got, ExpectedYuv420(larger, n, got)));
     }
 }

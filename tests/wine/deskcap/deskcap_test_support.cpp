@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "device_lookup.h"
 #include "vqxDeskCapIds.h"
 
 namespace deskcap_test {
@@ -11,8 +10,6 @@ namespace deskcap_test {
 using vqx_test::ComPtr;
 
 namespace {
-// {7D3E51A2-6C1B-4F0E-8A9D-2B4C6E8F0A13}
-const CLSID CLSID_FrameSink = {0x7d3e51a2, 0x6c1b, 0x4f0e, {0x8a, 0x9d, 0x2b, 0x4c, 0x6e, 0x8f, 0x0a, 0x13}};
 const wchar_t kWindowClass[] = L"vqxDeskCapTestWindow";
 }  // namespace
 
@@ -104,16 +101,7 @@ void PumpMessages(DWORD ms) {
 
 // --- FrameSink ----------------------------------------------------------------------------------
 
-FrameSink::FrameSink(HRESULT* phr) : CBaseVideoRenderer(CLSID_FrameSink, NAME("Frame sink"), nullptr, phr) {
-    m_records.reserve(8192);
-}
-
-HRESULT FrameSink::CheckMediaType(const CMediaType* pmt) {
-    if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Video) || !IsEqualGUID(*pmt->Subtype(), MEDIASUBTYPE_RGB32) ||
-        !IsEqualGUID(*pmt->FormatType(), FORMAT_VideoInfo) || pmt->FormatLength() < sizeof(VIDEOINFOHEADER))
-        return E_FAIL;
-    return S_OK;
-}
+FrameSink::FrameSink(HRESULT* phr) : vqx_test::SampleRecorder<FrameRecord>(MEDIASUBTYPE_RGB32, 8192, phr) {}
 
 HRESULT FrameSink::SetMediaType(const CMediaType* pmt) {
     CAutoLock lock(&m_lock);
@@ -122,39 +110,35 @@ HRESULT FrameSink::SetMediaType(const CMediaType* pmt) {
     m_height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     m_last.assign(static_cast<size_t>(m_width) * m_height * 4, 0);
     m_haveFrame = false;
-    return CBaseVideoRenderer::SetMediaType(pmt);
+    return vqx_test::SampleRecorder<FrameRecord>::SetMediaType(pmt);
 }
 
 HRESULT FrameSink::Receive(IMediaSample* sample) {
     m_arrival = -1;
     StreamTime(m_arrival);
-    return CBaseVideoRenderer::Receive(sample);
+    return vqx_test::SampleRecorder<FrameRecord>::Receive(sample);
 }
 
-HRESULT FrameSink::DoRenderSample(IMediaSample* sample) {
+FrameRecord FrameSink::Describe(IMediaSample* sample) {
     FrameRecord record{};
     if (FAILED(sample->GetTime(&record.start, &record.stop))) record.start = record.stop = -1;
     record.arrival = m_arrival;
     record.bytes = sample->GetActualDataLength();
+    return record;
+}
+
+// The frame is kept before it is counted: once Count() shows it, LastFrame() has it.
+HRESULT FrameSink::DoRenderSample(IMediaSample* sample) {
     BYTE* data = nullptr;
     sample->GetPointer(&data);
-    CAutoLock lock(&m_lock);
-    if (m_records.size() < m_records.capacity()) m_records.push_back(record);
-    if (data && static_cast<size_t>(record.bytes) == m_last.size()) {
-        std::memcpy(m_last.data(), data, m_last.size());
-        m_haveFrame = true;
+    {
+        CAutoLock lock(&m_lock);
+        if (data && static_cast<size_t>(sample->GetActualDataLength()) == m_last.size()) {
+            std::memcpy(m_last.data(), data, m_last.size());
+            m_haveFrame = true;
+        }
     }
-    return S_OK;
-}
-
-std::vector<FrameRecord> FrameSink::Records() {
-    CAutoLock lock(&m_lock);
-    return m_records;
-}
-
-size_t FrameSink::Count() {
-    CAutoLock lock(&m_lock);
-    return m_records.size();
+    return vqx_test::SampleRecorder<FrameRecord>::DoRenderSample(sample);
 }
 
 bool FrameSink::LastFrame(std::vector<BYTE>* pixels, LONG* width, LONG* height) {
@@ -202,22 +186,6 @@ vqx::DeskCapSettings SettingsFor(HWND window, int frameRate, int codedWidth, int
     s.displayWidth = displayWidth;
     s.displayHeight = displayHeight;
     return s;
-}
-
-HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin) {
-    ComPtr<IEnumPins> pins;
-    HRESULT hr = filter->EnumPins(pins.Out());
-    if (FAILED(hr)) return hr;
-    IPin* candidate = nullptr;
-    while (pins->Next(1, &candidate, nullptr) == S_OK) {
-        PIN_DIRECTION d;
-        if (SUCCEEDED(candidate->QueryDirection(&d)) && d == direction) {
-            *pin = candidate;
-            return S_OK;
-        }
-        candidate->Release();
-    }
-    return VFW_E_NOT_FOUND;
 }
 
 CaptureGraph::CaptureGraph() = default;

@@ -1,13 +1,13 @@
 #pragma once
 // Test fixtures for the capture filter: a window of known content, a renderer that keeps what arrives,
 // and a graph of the filter (found by moniker) and that renderer.
-#include <streams.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "com_test_support.h"
 #include "core/capture_layout.h"
+#include "device_lookup.h"
+#include "sample_recorder.h"
 
 namespace deskcap_test {
 
@@ -45,23 +45,22 @@ struct FrameRecord {
     long bytes;
 };
 
-// A renderer that records every sample's times and keeps a copy of the last frame.
-class FrameSink : public CBaseVideoRenderer {
+// A renderer of RGB32 that records every sample's times and keeps a copy of the last frame.
+class FrameSink : public vqx_test::SampleRecorder<FrameRecord> {
 public:
     explicit FrameSink(HRESULT* phr);
-    HRESULT CheckMediaType(const CMediaType* pmt) override;
     HRESULT SetMediaType(const CMediaType* pmt) override;
     HRESULT Receive(IMediaSample* pMediaSample) override;
     HRESULT DoRenderSample(IMediaSample* pMediaSample) override;
 
-    std::vector<FrameRecord> Records();
-    size_t Count();
     // The last frame (bottom-up RGB32) and its size; false when none came yet.
     bool LastFrame(std::vector<BYTE>* pixels, LONG* width, LONG* height);
 
+protected:
+    FrameRecord Describe(IMediaSample* sample) override;
+
 private:
     CCritSec m_lock;
-    std::vector<FrameRecord> m_records;
     std::vector<BYTE> m_last;
     LONG m_width = 0, m_height = 0;
     bool m_haveFrame = false;
@@ -104,6 +103,6 @@ private:
     FrameSink* m_sink = nullptr;  // one reference held
 };
 
-HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin);
+using vqx_test::FirstPin;
 
 }  // namespace deskcap_test

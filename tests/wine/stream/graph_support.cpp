@@ -2,24 +2,6 @@
 
 namespace stream_test {
 
-HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin) {
-    *pin = nullptr;
-    IEnumPins* pins = nullptr;
-    HRESULT hr = filter->EnumPins(&pins);
-    if (FAILED(hr)) return hr;
-    IPin* candidate = nullptr;
-    while (pins->Next(1, &candidate, nullptr) == S_OK) {
-        PIN_DIRECTION found;
-        if (SUCCEEDED(candidate->QueryDirection(&found)) && found == direction) {
-            *pin = candidate;
-            break;
-        }
-        candidate->Release();
-    }
-    pins->Release();
-    return *pin ? S_OK : E_FAIL;
-}
-
 HRESULT CreateFilter(const CLSID& clsid, IBaseFilter** filter) {
     return CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(filter));
 }

@@ -4,12 +4,13 @@
 
 #include <streams.h>
 
+#include "device_lookup.h"
+
 namespace stream_test {
 
 using vqx_test::ComPtr;
+using vqx_test::FirstPin;
 
-// The first pin of a filter in a direction (referenced).
-HRESULT FirstPin(IBaseFilter* filter, PIN_DIRECTION direction, IPin** pin);
 // A registered filter by class id.
 HRESULT CreateFilter(const CLSID& clsid, IBaseFilter** filter);
 

@@ -38,24 +38,13 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD ulReason, LPVOID pv) {
     return DllEntryPoint(hInstance, ulReason, pv);
 }
 
-HRESULT MakeTestVideoType(CMediaType* type, LONG width, LONG height, LONG fps) {
-    type->InitMediaType();
-    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
-    if (!info) return E_OUTOFMEMORY;
-    info->AvgTimePerFrame = 10000000 / (fps > 0 ? fps : 1);
-    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info->bmiHeader.biWidth = width;
-    info->bmiHeader.biHeight = height;
-    info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = 32;
-    info->bmiHeader.biCompression = BI_RGB;
-    info->bmiHeader.biSizeImage = static_cast<DWORD>(width * height * 4);
-    type->SetType(&MEDIATYPE_Video);
-    type->SetSubtype(&MEDIASUBTYPE_RGB32);
-    type->SetFormatType(&FORMAT_VideoInfo);
-    type->SetTemporalCompression(FALSE);
-    type->SetSampleSize(info->bmiHeader.biSizeImage);
-    return S_OK;
+vqx_test::VideoTypeSpec TestVideoType(LONG width, LONG height, LONG fps) {
+    vqx_test::VideoTypeSpec type;
+    type.width = width;
+    type.height = height;
+    type.frameTime = 10000000 / (fps > 0 ? fps : 1);
+    type.imageBytes = type.sampleSize = static_cast<ULONG>(width * height * 4);
+    return type;
 }
 
 BOOL TestVideoSize(const CMediaType* type, LONG* width, LONG* height) {

@@ -3,6 +3,7 @@
 #include <streams.h>
 
 #include "test_filters.h"
+#include "test_video_type.h"
 
 class TestControlDefaults : public ITestControl {
 public:
@@ -13,8 +14,8 @@ public:
     STDMETHODIMP GetCallLog(char*, LONG) override { return E_NOTIMPL; }
 };
 
-// An RGB32 video type of the given size and frame rate.
-HRESULT MakeTestVideoType(CMediaType* type, LONG width, LONG height, LONG fps);
+// An RGB32 video type of the given size and frame rate (at least 1).
+vqx_test::VideoTypeSpec TestVideoType(LONG width, LONG height, LONG fps);
 // The width and height of a VIDEOINFOHEADER type; FALSE when the type is not one.
 BOOL TestVideoSize(const CMediaType* type, LONG* width, LONG* height);
 

@@ -1,38 +1,45 @@
 // The test renderer: records every presented frame (number, integrity, time stamp, presentation time).
 #include <cstring>
 #include <new>
-#include <vector>
 
+#include "sample_recorder.h"
 #include "test_control.h"
 
 namespace {
 
-class TestRenderer : public CBaseVideoRenderer, public TestControlDefaults {
+class TestRenderer : public vqx_test::SampleRecorder<TestFrameRecord>, public TestControlDefaults {
 public:
     TestRenderer(LPUNKNOWN pUnk, HRESULT* phr)
-        : CBaseVideoRenderer(CLSID_vqxTestRenderer, NAME("Test renderer"), pUnk, phr) {
-        m_frames.reserve(4096);
-    }
+        : vqx_test::SampleRecorder<TestFrameRecord>(MEDIASUBTYPE_RGB32, 4096, phr, pUnk, CLSID_vqxTestRenderer) {}
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_ITestControl)) return GetInterface(static_cast<ITestControl*>(this), ppv);
-        return CBaseVideoRenderer::NonDelegatingQueryInterface(riid, ppv);
+        return vqx_test::SampleRecorder<TestFrameRecord>::NonDelegatingQueryInterface(riid, ppv);
     }
 
-    HRESULT CheckMediaType(const CMediaType* type) override {
-        LONG w, h;
-        if (!IsEqualGUID(*type->Type(), MEDIATYPE_Video) || !IsEqualGUID(*type->Subtype(), MEDIASUBTYPE_RGB32) ||
-            !TestVideoSize(type, &w, &h))
-            return E_FAIL;
-        return S_OK;
-    }
     // As the system's send filter does: a sample that arrives while paused is shown at once.
     void OnReceiveFirstSample(IMediaSample* sample) override {
         ++m_firstSampleCalls;
         DoRenderSample(sample);
     }
-    HRESULT DoRenderSample(IMediaSample* sample) override {
+
+    STDMETHODIMP GetFrames(TestFrameRecord* records, LONG capacity, LONG* count) override {
+        LONG n = 0;
+        for (const auto& record : Records()) {
+            if (n >= capacity) break;
+            records[n++] = record;
+        }
+        *count = n;
+        return S_OK;
+    }
+    STDMETHODIMP GetFirstSampleCalls(LONG* count) override {
+        *count = m_firstSampleCalls;
+        return S_OK;
+    }
+
+protected:
+    TestFrameRecord Describe(IMediaSample* sample) override {
         TestFrameRecord record{};
         BYTE* data = nullptr;
         sample->GetPointer(&data);
@@ -45,27 +52,10 @@ public:
         if (FAILED(sample->GetTime(&record.start, &stop))) record.start = -1;
         record.shownAt = -1;
         StreamTime(record.shownAt);
-        if (m_frames.size() < m_frames.capacity()) m_frames.push_back(record);
-        return S_OK;
-    }
-
-    STDMETHODIMP GetFrames(TestFrameRecord* records, LONG capacity, LONG* count) override {
-        CAutoLock lock(&m_RendererLock);
-        LONG n = 0;
-        for (const auto& record : m_frames) {
-            if (n >= capacity) break;
-            records[n++] = record;
-        }
-        *count = n;
-        return S_OK;
-    }
-    STDMETHODIMP GetFirstSampleCalls(LONG* count) override {
-        *count = m_firstSampleCalls;
-        return S_OK;
+        return record;
     }
 
 private:
-    std::vector<TestFrameRecord> m_frames;
     LONG m_firstSampleCalls = 0;
 };
 

@@ -5,86 +5,38 @@
 
 namespace stream_test {
 
-HRESULT MakeCodedType(CMediaType* type, LONG width, LONG height, REFERENCE_TIME frameTime) {
-    type->InitMediaType();
-    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
-    if (!info) return E_OUTOFMEMORY;
-    info->AvgTimePerFrame = frameTime;
-    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info->bmiHeader.biWidth = width;
-    info->bmiHeader.biHeight = height;
-    info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = 32;
-    info->bmiHeader.biCompression = MAKEFOURCC('M', 'P', '4', 'V');
-    info->bmiHeader.biSizeImage = kMaxTestFrame;
-    const FOURCCMap subtype(MAKEFOURCC('M', 'P', '4', 'V'));
-    type->SetType(&MEDIATYPE_Video);
-    type->SetSubtype(&subtype);
-    type->SetFormatType(&FORMAT_VideoInfo);
-    type->SetTemporalCompression(FALSE);
-    type->SetSampleSize(kMaxTestFrame);
-    return S_OK;
+vqx_test::VideoTypeSpec CodedType(LONG width, LONG height, REFERENCE_TIME frameTime) {
+    vqx_test::VideoTypeSpec type;
+    type.subtype = FOURCCMap(MAKEFOURCC('M', 'P', '4', 'V'));
+    type.compression = MAKEFOURCC('M', 'P', '4', 'V');
+    type.width = width;
+    type.height = height;
+    type.frameTime = frameTime;
+    type.imageBytes = type.sampleSize = kMaxTestFrame;
+    return type;
 }
 
-class CodedFrameSource::Stream : public CSourceStream {
-public:
-    Stream(HRESULT* phr, CSource* filter, LONG width, LONG height, REFERENCE_TIME frameTime, LONG frames)
-        : CSourceStream(NAME("Coded frames"), phr, filter, L"Out"),
-          m_width(width),
-          m_height(height),
-          m_frameTime(frameTime),
-          m_frames(frames) {}
-
-    HRESULT GetMediaType(CMediaType* type) override { return MakeCodedType(type, m_width, m_height, m_frameTime); }
-    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override {
-        request->cBuffers = 2;
-        request->cbBuffer = kMaxTestFrame;
-        ALLOCATOR_PROPERTIES actual;
-        const HRESULT hr = allocator->SetProperties(request, &actual);
-        if (FAILED(hr)) return hr;
-        return actual.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
-    }
-    HRESULT OnThreadCreate() override {
-        m_next = 0;
-        return S_OK;
-    }
-    HRESULT FillBuffer(IMediaSample* sample) override {
-        if (m_next >= m_frames) return S_FALSE;
-        BYTE* data = nullptr;
-        if (FAILED(sample->GetPointer(&data)) || sample->GetSize() < static_cast<LONG>(kMaxTestFrame)) return E_FAIL;
-        sample->SetActualDataLength(static_cast<LONG>(WriteTestFrame(static_cast<std::uint32_t>(m_next), data)));
-        REFERENCE_TIME start = m_next * m_frameTime, stop = start + m_frameTime;
-        sample->SetTime(&start, &stop);
-        sample->SetSyncPoint(TRUE);
-        ++m_next;
-        return S_OK;
-    }
-
-private:
-    LONG m_width, m_height;
-    REFERENCE_TIME m_frameTime;
-    LONG m_frames, m_next = 0;
-};
+HRESULT MakeCodedType(CMediaType* type, LONG width, LONG height, REFERENCE_TIME frameTime) {
+    return vqx_test::MakeVideoType(CodedType(width, height, frameTime), type);
+}
 
 CodedFrameSource::CodedFrameSource(LONG width, LONG height, REFERENCE_TIME frameTime, LONG frames, HRESULT* phr)
-    : CSource(NAME("Coded frame source"), nullptr, GUID_NULL),
-      m_stream(new Stream(phr, this, width, height, frameTime, frames)) {}
+    : vqx_test::PushSource(CodedType(width, height, frameTime),
+                           [frames](LONG n, BYTE* data, LONG capacity) -> LONG {
+                               if (n >= frames || capacity < static_cast<LONG>(kMaxTestFrame)) return -1;
+                               return static_cast<LONG>(WriteTestFrame(static_cast<std::uint32_t>(n), data));
+                           },
+                           phr) {}
 
-IPin* CodedFrameSource::OutputPin() { return m_stream; }
-
-RecordingRenderer::RecordingRenderer(HRESULT* phr)
-    : CBaseVideoRenderer(GUID_NULL, NAME("Recording renderer"), nullptr, phr) {
-    m_records.reserve(1 << 16);
-}
-
-HRESULT RecordingRenderer::CheckMediaType(const CMediaType* pmt) {
-    if (!IsEqualGUID(*pmt->Type(), MEDIATYPE_Video) || !IsEqualGUID(*pmt->FormatType(), FORMAT_VideoInfo) ||
-        pmt->FormatLength() < sizeof(VIDEOINFOHEADER))
-        return E_FAIL;
-    return S_OK;
-}
+RecordingRenderer::RecordingRenderer(HRESULT* phr) : vqx_test::SampleRecorder<SampleRecord>(GUID_NULL, 1 << 16, phr) {}
 
 HRESULT RecordingRenderer::DoRenderSample(IMediaSample* sample) {
+    const HRESULT hr = vqx_test::SampleRecorder<SampleRecord>::DoRenderSample(sample);
+    sample->SetActualDataLength(kMarkLength);
+    return hr;
+}
+
+SampleRecord RecordingRenderer::Describe(IMediaSample* sample) {
     SampleRecord record;
     record.arrivedMs = timeGetTime();
     if (FAILED(sample->GetTime(&record.start, &record.stop))) record.start = record.stop = -1;
@@ -95,20 +47,7 @@ HRESULT RecordingRenderer::DoRenderSample(IMediaSample* sample) {
         record.isFrame = IsTestFrame(data, static_cast<std::uint32_t>(record.length), &k);
         record.frameNumber = k;
     }
-    sample->SetActualDataLength(kMarkLength);
-    CAutoLock lock(&m_recordsLock);
-    if (m_records.size() < m_records.capacity()) m_records.push_back(record);
-    return S_OK;
-}
-
-std::vector<SampleRecord> RecordingRenderer::Records() {
-    CAutoLock lock(&m_recordsLock);
-    return m_records;
-}
-
-LONG RecordingRenderer::Count() {
-    CAutoLock lock(&m_recordsLock);
-    return static_cast<LONG>(m_records.size());
+    return record;
 }
 
 }  // namespace stream_test
