@@ -5,6 +5,7 @@
 
 #include "filters/test_filters.h"
 #include "graph_support.h"
+#include "record_calls.h"
 #include "vqxDataFilters.h"
 
 #include <dvdmedia.h>
@@ -24,11 +25,6 @@ RecvSettings DefaultSettings() {
     settings.bitCount = 32;
     settings.acceptVideo = 0;
     return settings;
-}
-
-template <class Record>
-bool SameBytes(const Record& a, const Record& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 class RecvFilterTest : public vqx_test::ComTest {
@@ -154,14 +150,6 @@ TEST_F(RecvFilterTest, OffersTheTypeOfEachDataType) {
     }
 }
 
-struct RefusedCall {
-    const char* what;
-    const GUID* set;
-    DWORD length;
-    bool withData;
-    HRESULT expected;
-};
-
 TEST_F(RecvFilterTest, RefusedSetsAndGetsChangeAndWriteNothing) {
     const RefusedCall cases[] = {
         {"other set, 40 bytes", &vqxDataSendPropSet, 40, true, E_PROP_SET_UNSUPPORTED},
@@ -171,20 +159,9 @@ TEST_F(RecvFilterTest, RefusedSetsAndGetsChangeAndWriteNothing) {
         {"no bytes", &vqxDataRecvPropSet, 0, true, E_INVALIDARG},
         {"no data", &vqxDataRecvPropSet, 36, false, E_POINTER},
     };
-    const RecvSettings before = Current();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        unsigned char data[64];
-        RecvSettings wanted = DefaultSettings();
-        wanted.port = 1111;
-        std::memset(data, 0xA5, sizeof data);
-        std::memcpy(data, &wanted, sizeof wanted);
-        EXPECT_EQ(properties->Set(*c.set, 0, nullptr, 0, c.withData ? data : nullptr, c.length), c.expected);
-        EXPECT_TRUE(SameBytes(before, Current()));
-        std::memset(data, 0xA5, sizeof data);
-        EXPECT_EQ(properties->Get(*c.set, 0, nullptr, 0, c.withData ? data : nullptr, c.length, nullptr), c.expected);
-        for (unsigned char byte : data) ASSERT_EQ(byte, 0xA5);
-    }
+    RecvSettings offered = DefaultSettings();
+    offered.port = 1111;
+    ExpectRefusedCallsChangeNothing(properties.Get(), cases, offered, [this] { return Current(); });
     EXPECT_EQ(properties->QuerySupported(vqxDataRecvPropSet, 0, nullptr), E_PROP_ID_UNSUPPORTED);
     EXPECT_EQ(properties->QuerySupported(GUID_NULL, 5, nullptr), E_PROP_ID_UNSUPPORTED);
 }

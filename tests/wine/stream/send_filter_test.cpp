@@ -11,6 +11,7 @@
 #include "core/datagram_format.h"
 #include "filters/test_filters.h"
 #include "graph_support.h"
+#include "record_calls.h"
 #include "vqxDataFilters.h"
 
 namespace stream_test {
@@ -25,11 +26,6 @@ SendSettings MakeSendSettings(const char* local, const char* destination, unsign
     std::strncpy(settings.destinationAddress, destination, sizeof settings.destinationAddress - 1);
     settings.port = port;
     return settings;
-}
-
-template <class Record>
-bool SameBytes(const Record& a, const Record& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 class SendFilterTest : public vqx_test::ComTest {
@@ -76,14 +72,6 @@ TEST_F(SendFilterTest, StartsWithTheFirstGroupOnTheDefaultPort) {
     EXPECT_STREQ(settings.localAddress, "0.0.0.0");
 }
 
-struct RefusedCall {
-    const char* what;
-    const GUID* set;
-    DWORD length;
-    bool withData;
-    HRESULT expected;
-};
-
 TEST_F(SendFilterTest, RefusedSetsAndGetsChangeAndWriteNothing) {
     const RefusedCall cases[] = {
         {"other set", &vqxDataRecvPropSet, 34, true, E_PROP_SET_UNSUPPORTED},
@@ -93,22 +81,8 @@ TEST_F(SendFilterTest, RefusedSetsAndGetsChangeAndWriteNothing) {
         {"no bytes", &vqxDataSendPropSet, 0, true, E_INVALIDARG},
         {"no data", &vqxDataSendPropSet, 34, false, E_POINTER},
     };
-    const SendSettings before = Current();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        unsigned char data[64];
-        SendSettings wanted = MakeSendSettings("127.0.0.1", "10.1.2.3", 999);
-        std::memset(data, 0xA5, sizeof data);
-        std::memcpy(data, &wanted, sizeof wanted);
-        EXPECT_EQ(properties->Set(*c.set, 0, nullptr, 0, c.withData ? data : nullptr, c.length), c.expected);
-        EXPECT_TRUE(SameBytes(before, Current()));
-
-        std::memset(data, 0xA5, sizeof data);
-        DWORD returned = 0;
-        EXPECT_EQ(properties->Get(*c.set, 0, nullptr, 0, c.withData ? data : nullptr, c.length, &returned),
-                  c.expected);
-        for (unsigned char byte : data) ASSERT_EQ(byte, 0xA5);
-    }
+    ExpectRefusedCallsChangeNothing(properties.Get(), cases, MakeSendSettings("127.0.0.1", "10.1.2.3", 999),
+                                    [this] { return Current(); });
     EXPECT_EQ(properties->QuerySupported(vqxDataSendPropSet, 0, nullptr), E_PROP_ID_UNSUPPORTED);
     DWORD support = 0;
     EXPECT_EQ(properties->QuerySupported(GUID_NULL, 3, &support), E_PROP_ID_UNSUPPORTED);
