@@ -166,7 +166,11 @@ int RunShowStation(const Options& options) {
     }
 
     ShownWindow shown(video, geometry);
-    if (!shown.IsValid()) return Fault("no grab bitmaps"), 1;
+    if (!shown.IsValid()) {
+        Fault("no grab bitmaps");
+        vqxClose(&handle);
+        return 1;
+    }
     std::uint64_t seenAt = 0;
     std::uint64_t paintedAt = 0;
     if (!WaitForPicture(shown, joined - 1000, 10000, &seenAt, &paintedAt)) {
