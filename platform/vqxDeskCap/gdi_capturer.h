@@ -20,7 +20,8 @@ public:
         OwnFrame,       // CaptureInto: the capturer's own frame, then one copy
         CallerBitmaps,  // CaptureToBitmap only: no frame of its own
     };
-    // Makes the memory DC, and for OwnFrame the frame for the coded size of `settings` (all black).
+    // Makes the memory DC, and for OwnFrame the frame for the coded size of `settings` (laid black at the
+    // first capture).
     // False when GDI refuses.
     bool Open(const vqx::DeskCapSettings& settings, Target target = Target::OwnFrame);
     void Close();
