@@ -1,6 +1,9 @@
 // Cost of one grab of a window through CGdiCapturer, beside the same job done with the bare platform calls:
 // BitBlt (StretchBlt when scaling) into a DIB section, the same plus one copy of the frame (and plus the
-// cursor), and a compatible bitmap read back with GetDIBits. Each figure is the median over several runs.
+// cursor), and a compatible bitmap read back with GetDIBits. The capturer grabs either into its own DIB
+// section and copies the frame out (CaptureInto, the filter's path when the downstream pin refuses its
+// allocator) or straight into the DIB section of a sample of CDibAllocator (CaptureToBitmap, no copy).
+// Each figure is the median over several runs.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "core/capture_layout.h"
 #include "core/desk_cap_settings.h"
 #include "core/picture_sizes.h"
+#include "dib_allocator.h"
 #include "gdi_capturer.h"
 #include "picture_window.h"
 
@@ -201,6 +205,42 @@ void DrawCursorAsIs(HDC target, const vqx::CaptureRect& source, const vqx::Captu
     DrawIconEx(target, at.left, at.top, info.hCursor, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
+// A one-sample DIB section allocator of the coded size and a capturer that draws into its sample, as the
+// filter streams: take the sample, grab into its bitmap, give it back.
+class SampleGrab {
+public:
+    explicit SampleGrab(const vqx::DeskCapSettings& settings)
+        : m_allocator(new CDibAllocator(settings.codedWidth, settings.codedHeight)) {
+        ALLOCATOR_PROPERTIES request{1, static_cast<long>(vqx::FrameBytes(settings)), 1, 0}, actual{};
+        m_ready = m_allocator->SetProperties(&request, &actual) == S_OK && m_allocator->Commit() == S_OK &&
+                  m_capturer.Open(settings, CGdiCapturer::Target::CallerBitmaps);
+    }
+    ~SampleGrab() {
+        m_capturer.Close();
+        m_allocator->Decommit();
+        m_allocator->Release();
+    }
+    SampleGrab(const SampleGrab&) = delete;
+    SampleGrab& operator=(const SampleGrab&) = delete;
+
+    bool Ready() const { return m_ready; }
+    // Grabs one frame into the sample; `copy`, when given, gets the frame (outside the timed routes).
+    void Frame(const vqx::DeskCapSettings& settings, BYTE* copy = nullptr) {
+        IMediaSample* sample = nullptr;
+        if (m_allocator->GetBuffer(&sample, nullptr, nullptr, 0) != S_OK) return;
+        CDibSample* dib = m_allocator->SampleOf(sample);
+        m_capturer.CaptureToBitmap(settings, dib->Bitmap(), &dib->BlackLaidFor());
+        BYTE* bits = nullptr;
+        if (copy && sample->GetPointer(&bits) == S_OK) std::memcpy(copy, bits, vqx::FrameBytes(settings));
+        sample->Release();
+    }
+
+private:
+    CDibAllocator* m_allocator;
+    CGdiCapturer m_capturer;
+    bool m_ready = false;
+};
+
 void RunCase(PictureWindow& picture, const Case& c, std::vector<BYTE>& out, std::vector<BYTE>& reference) {
     const vqx::DeskCapSettings plain = SettingsFor(c.resolutionIndex, picture.Handle(), false);
     const vqx::DeskCapSettings withCursor = SettingsFor(c.resolutionIndex, picture.Handle(), true);
@@ -213,7 +253,8 @@ void RunCase(PictureWindow& picture, const Case& c, std::vector<BYTE>& out, std:
     const std::uint32_t frameBytes = vqx::FrameBytes(plain);
 
     CGdiCapturer capturer;
-    if (!capturer.Open(plain)) {
+    SampleGrab sampleGrab(plain);
+    if (!capturer.Open(plain) || !sampleGrab.Ready()) {
         std::printf("%dx%d: CGdiCapturer::Open failed\n", plain.codedWidth, plain.codedHeight);
         return;
     }
@@ -232,12 +273,17 @@ void RunCase(PictureWindow& picture, const Case& c, std::vector<BYTE>& out, std:
     const bool cursorDrawn = std::memcmp(reference.data(), out.data(), frameBytes) != 0;
     grab.Into(dib.Dc());
     const bool same = std::memcmp(reference.data(), dib.Bits(), frameBytes) == 0;
+    sampleGrab.Frame(plain, out.data());
+    const bool sampleSame = std::memcmp(reference.data(), out.data(), frameBytes) == 0;
 
     const std::string how = grab.OneToOne() ? "1:1" : "scaled";
     const std::string blit = grab.OneToOne() ? "BitBlt" : "StretchBlt";
     std::vector<Route> routes;
     routes.push_back({"CaptureInto, " + how, [&] { capturer.CaptureInto(plain, out.data()); }});
     routes.push_back({"CaptureInto, " + how + ", cursor", [&] { capturer.CaptureInto(withCursor, out.data()); }});
+    routes.push_back({"CaptureToBitmap (a sample's DIB section), " + how, [&] { sampleGrab.Frame(plain); }});
+    routes.push_back(
+        {"CaptureToBitmap (a sample's DIB section), " + how + ", cursor", [&] { sampleGrab.Frame(withCursor); }});
     routes.push_back({"platform: " + blit + " into a DIB section", [&] { grab.Into(dib.Dc()); }});
     routes.push_back({"platform: " + blit + " into a DIB section + memcpy", [&] {
                           grab.Into(dib.Dc());
@@ -255,8 +301,10 @@ void RunCase(PictureWindow& picture, const Case& c, std::vector<BYTE>& out, std:
                       }});
     TimeInTurn(routes);
     for (const Route& route : routes) PrintRow(plain, windowWidth, windowHeight, route.name.c_str(), Median(route));
-    std::printf("%-31s check: picture %d%% non-black, CaptureInto %s the platform %s, cursor %s\n", "",
-                NonBlackPercent(reference.data(), plain), same ? "equals" : "DIFFERS FROM", blit.c_str(),
+    std::printf("%-31s check: picture %d%% non-black, CaptureInto %s the platform %s, CaptureToBitmap %s it, "
+                "cursor %s\n",
+                "", NonBlackPercent(reference.data(), plain), same ? "equals" : "DIFFERS FROM", blit.c_str(),
+                sampleSame ? "equals" : "DIFFERS FROM",
                 cursorDrawn ? "drawn" : (CursorShowing() ? "not drawn" : "not showing"));
     ReleaseDC(picture.Handle(), windowDc);
 }

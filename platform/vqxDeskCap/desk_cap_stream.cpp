@@ -2,12 +2,16 @@
 
 #include <mmsystem.h>
 
+#include <new>
+
 #include "desk_cap_filter.h"
+#include "dib_allocator.h"
 
 CvqxDeskCapStream::CvqxDeskCapStream(HRESULT* phr, CvqxDeskCap* filter)
     : CSourceStream(NAME("vqxDeskCap output"), phr, filter, L"Capture"),
       m_owner(filter),
       m_stopping(TRUE),
+      m_dibAllocator(nullptr),
       m_nextFrame(0),
       m_frequency{},
       m_fallbackStart(0),
@@ -16,7 +20,9 @@ CvqxDeskCapStream::CvqxDeskCapStream(HRESULT* phr, CvqxDeskCap* filter)
     QueryPerformanceFrequency(&m_frequency);
 }
 
-CvqxDeskCapStream::~CvqxDeskCapStream() = default;
+CvqxDeskCapStream::~CvqxDeskCapStream() {
+    if (m_dibAllocator) m_dibAllocator->Release();
+}
 
 HRESULT CvqxDeskCapStream::MakeMediaType(const vqx::DeskCapSettings& settings, CMediaType* type) {
     type->InitMediaType();
@@ -58,6 +64,43 @@ HRESULT CvqxDeskCapStream::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PRO
     return (actual.cBuffers < 1 || actual.cbBuffer < frameBytes) ? E_FAIL : S_OK;
 }
 
+HRESULT CvqxDeskCapStream::DecideAllocator(IMemInputPin* pPin, IMemAllocator** ppAlloc) {
+    CheckPointer(pPin, E_POINTER);
+    CheckPointer(ppAlloc, E_POINTER);
+    *ppAlloc = nullptr;
+    if (m_dibAllocator) {
+        m_dibAllocator->Release();
+        m_dibAllocator = nullptr;
+    }
+    const BITMAPINFOHEADER* header = HEADER(m_mt.Format());
+    if (header) {
+        auto* dib = new (std::nothrow) CDibAllocator(header->biWidth, header->biHeight);
+        if (dib) {
+            ALLOCATOR_PROPERTIES request{};
+            pPin->GetAllocatorRequirements(&request);
+            if (request.cbAlign == 0) request.cbAlign = 1;
+            HRESULT hr = DecideBufferSize(dib, &request);
+            if (SUCCEEDED(hr)) hr = pPin->NotifyAllocator(dib, FALSE);
+            if (SUCCEEDED(hr)) {
+                dib->AddRef();
+                m_dibAllocator = dib;
+                *ppAlloc = dib;
+                return S_OK;
+            }
+            dib->Release();
+        }
+    }
+    return CSourceStream::DecideAllocator(pPin, ppAlloc);
+}
+
+HRESULT CvqxDeskCapStream::BreakConnect() {
+    if (m_dibAllocator) {
+        m_dibAllocator->Release();
+        m_dibAllocator = nullptr;
+    }
+    return CSourceStream::BreakConnect();
+}
+
 HRESULT CvqxDeskCapStream::Active() {
     m_stopping.Reset();
     return CSourceStream::Active();
@@ -69,7 +112,9 @@ HRESULT CvqxDeskCapStream::Inactive() {
 }
 
 HRESULT CvqxDeskCapStream::OnThreadCreate() {
-    if (!m_capturer.Open(m_owner->Settings())) return E_OUTOFMEMORY;
+    const CGdiCapturer::Target target =
+        m_dibAllocator ? CGdiCapturer::Target::CallerBitmaps : CGdiCapturer::Target::OwnFrame;
+    if (!m_capturer.Open(m_owner->Settings(), target)) return E_OUTOFMEMORY;
     timeBeginPeriod(1);  // waits for a frame's time end within a millisecond of it
     m_nextFrame = 0;
     m_fallbackStart = 0;
@@ -142,7 +187,13 @@ HRESULT CvqxDeskCapStream::FillBuffer(IMediaSample* pSample) {
     if (FAILED(pSample->GetPointer(&data)) || !data) return E_POINTER;
     const long frameBytes = static_cast<long>(vqx::FrameBytes(m_frameSettings));
     if (pSample->GetSize() < frameBytes) return E_FAIL;
-    m_capturer.CaptureInto(m_frameSettings, data);
+    if (m_dibAllocator) {
+        CDibSample* dib = m_dibAllocator->SampleOf(pSample);
+        if (!dib) return E_UNEXPECTED;
+        m_capturer.CaptureToBitmap(m_frameSettings, dib->Bitmap(), &dib->BlackLaidFor());
+    } else {
+        m_capturer.CaptureInto(m_frameSettings, data);
+    }
     pSample->SetActualDataLength(frameBytes);
     REFERENCE_TIME start = m_frameStart;
     REFERENCE_TIME stop = start + vqx::FramePeriod(m_frameSettings.frameRate);

@@ -2,12 +2,15 @@
 // CvqxDeskCapStream: the capture filter's output pin "Capture". Offers one type, bottom-up RGB32 of the
 // coded size with a fixed sample size of one frame and the frame period in AvgTimePerFrame; its worker
 // thread waits for each frame's time on the stream clock, then captures and time-stamps the frame
-// k x period to (k + 1) x period.
+// k x period to (k + 1) x period. Its samples are DIB sections of its own allocator, drawn into with no
+// copy; when the downstream pin refuses that allocator, the frame is drawn into the capturer's own DIB
+// section and copied into the sample of another allocator.
 #include <streams.h>
 
 #include "core/capture_layout.h"
 #include "gdi_capturer.h"
 
+class CDibAllocator;
 class CvqxDeskCap;
 
 class CvqxDeskCapStream : public CSourceStream {
@@ -17,6 +20,10 @@ public:
 
     HRESULT GetMediaType(CMediaType* pMediaType) override;
     HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
+    // The DIB section allocator first; the base choice (the downstream pin's allocator, else the system's)
+    // when the downstream pin refuses it.
+    HRESULT DecideAllocator(IMemInputPin* pPin, IMemAllocator** ppAlloc) override;
+    HRESULT BreakConnect() override;
     HRESULT FillBuffer(IMediaSample* pSample) override;
     HRESULT OnThreadCreate() override;
     HRESULT OnThreadDestroy() override;
@@ -37,6 +44,7 @@ private:
     CvqxDeskCap* m_owner;
     CAMEvent m_stopping;  // manual reset: set by Inactive, so a wait for a frame's time ends at once
     CGdiCapturer m_capturer;
+    CDibAllocator* m_dibAllocator;  // referenced; null on the copy path
     LONGLONG m_nextFrame;
     LARGE_INTEGER m_frequency;
     LONGLONG m_fallbackStart;  // QueryPerformanceCounter at the first run seen, for a graph without clock

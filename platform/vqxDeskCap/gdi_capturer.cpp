@@ -17,7 +17,7 @@ CGdiCapturer::CGdiCapturer()
       m_bits(nullptr),
       m_width(0),
       m_height(0),
-      m_lastDisplay{},
+      m_blackLaidFor{},
       m_stretchMode(0),
       m_cursor(nullptr),
       m_cursorHotSpot{},
@@ -32,8 +32,13 @@ CGdiCapturer::~CGdiCapturer() {
     if (m_dwmapi) FreeLibrary(m_dwmapi);
 }
 
-bool CGdiCapturer::Open(const vqx::DeskCapSettings& settings) {
+bool CGdiCapturer::Open(const vqx::DeskCapSettings& settings, Target target) {
     Close();
+    m_width = settings.codedWidth;
+    m_height = settings.codedHeight;
+    m_blackLaidFor = vqx::CaptureRect{};
+    m_stretchMode = 0;
+    m_cursor = nullptr;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = settings.codedWidth;
@@ -43,6 +48,7 @@ bool CGdiCapturer::Open(const vqx::DeskCapSettings& settings) {
     info.bmiHeader.biCompression = BI_RGB;
     m_memoryDc = CreateCompatibleDC(nullptr);
     if (!m_memoryDc) return false;
+    if (target == Target::CallerBitmaps) return true;
     void* bits = nullptr;
     m_bitmap = CreateDIBSection(m_memoryDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!m_bitmap || !bits) {
@@ -51,12 +57,6 @@ bool CGdiCapturer::Open(const vqx::DeskCapSettings& settings) {
     }
     m_bits = static_cast<BYTE*>(bits);
     m_previousBitmap = SelectObject(m_memoryDc, m_bitmap);
-    m_width = settings.codedWidth;
-    m_height = settings.codedHeight;
-    std::memset(m_bits, 0, vqx::FrameBytes(settings));
-    m_lastDisplay = vqx::CaptureRect{};
-    m_stretchMode = 0;
-    m_cursor = nullptr;
     return true;
 }
 
@@ -84,13 +84,28 @@ void CGdiCapturer::FillBlack(const vqx::CaptureRect& area) {
 
 void CGdiCapturer::CaptureInto(const vqx::DeskCapSettings& settings, BYTE* out) {
     if (!m_bits) return;
+    Draw(settings, &m_blackLaidFor);
+    std::memcpy(out, m_bits, vqx::FrameBytes(settings));
+}
+
+void CGdiCapturer::CaptureToBitmap(const vqx::DeskCapSettings& settings, HBITMAP bitmap,
+                                   vqx::CaptureRect* blackLaidFor) {
+    if (!m_memoryDc || !bitmap) return;
+    // Selected for this frame only: the owner may free the bitmap between frames.
+    HGDIOBJ before = SelectObject(m_memoryDc, bitmap);
+    if (!before) return;
+    Draw(settings, blackLaidFor);
+    SelectObject(m_memoryDc, before);
+}
+
+void CGdiCapturer::Draw(const vqx::DeskCapSettings& settings, vqx::CaptureRect* blackLaidFor) {
     const vqx::CaptureRect display = vqx::DisplayArea(settings);
-    if (display.right != m_lastDisplay.right || display.bottom != m_lastDisplay.bottom) {
-        // Black around the display area, then every later drawing (the cursor too) stays inside it.
-        SelectClipRgn(m_memoryDc, nullptr);
+    SelectClipRgn(m_memoryDc, nullptr);
+    if (display.left != blackLaidFor->left || display.top != blackLaidFor->top ||
+        display.right != blackLaidFor->right || display.bottom != blackLaidFor->bottom) {
+        // Black around the display area; every later drawing stays inside it.
         FillBlack(vqx::CaptureRect{0, 0, m_width, m_height});
-        IntersectClipRect(m_memoryDc, display.left, display.top, display.right, display.bottom);
-        m_lastDisplay = display;
+        *blackLaidFor = display;
     }
 
     HWND window = settings.sourceWindow ? reinterpret_cast<HWND>(static_cast<ULONG_PTR>(settings.sourceWindow))
@@ -130,9 +145,12 @@ void CGdiCapturer::CaptureInto(const vqx::DeskCapSettings& settings, BYTE* out) 
         }
     }
     if (!captured) FillBlack(display);
-    if (captured && settings.showCursor == 1) DrawCursor(sourceOnScreen, display);
+    if (captured && settings.showCursor == 1) {
+        // The clip keeps the cursor inside the display area.
+        IntersectClipRect(m_memoryDc, display.left, display.top, display.right, display.bottom);
+        DrawCursor(sourceOnScreen, display);
+    }
     GdiFlush();
-    std::memcpy(out, m_bits, vqx::FrameBytes(settings));
 }
 
 void CGdiCapturer::DrawCursor(const vqx::CaptureRect& sourceOnScreen, const vqx::CaptureRect& display) {
@@ -158,7 +176,7 @@ void CGdiCapturer::DrawCursor(const vqx::CaptureRect& sourceOnScreen, const vqx:
                                           info.ptScreenPos.y - m_cursorHotSpot.y + m_cursorSize.cy};
     const vqx::CaptureRect placed = vqx::MapToDisplay(cursorOnScreen, sourceOnScreen, display);
     if (placed.IsEmpty()) return;
-    // The cursor is scaled with the picture; the clip keeps it inside the display area.
+    // The cursor is scaled with the picture.
     DrawIconEx(m_memoryDc, placed.left, placed.top, info.hCursor, placed.Width(), placed.Height(), 0, nullptr,
                DI_NORMAL);
 }

@@ -1,5 +1,6 @@
 #include "deskcap_test_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -101,7 +102,44 @@ void PumpMessages(DWORD ms) {
 
 // --- FrameSink ----------------------------------------------------------------------------------
 
-FrameSink::FrameSink(HRESULT* phr) : vqx_test::SampleRecorder<FrameRecord>(MEDIASUBTYPE_RGB32, 8192, phr) {}
+FrameSinkPin::FrameSinkPin(CBaseRenderer* renderer, HRESULT* phr, const SinkOptions& options)
+    : CRendererInputPin(renderer, phr, L"In"), m_options(options) {}
+
+STDMETHODIMP FrameSinkPin::GetAllocator(IMemAllocator** ppAllocator) {
+    const HRESULT hr = CRendererInputPin::GetAllocator(ppAllocator);
+    CAutoLock lock(m_pLock);
+    if (SUCCEEDED(hr)) m_offered = *ppAllocator;
+    return hr;
+}
+
+STDMETHODIMP FrameSinkPin::NotifyAllocator(IMemAllocator* pAllocator, BOOL bReadOnly) {
+    CAutoLock lock(m_pLock);
+    const bool foreign = pAllocator != m_offered;
+    if (foreign && m_options.refuseForeignAllocators) return E_FAIL;
+    const HRESULT hr = CRendererInputPin::NotifyAllocator(pAllocator, bReadOnly);
+    if (SUCCEEDED(hr)) m_foreign = foreign;
+    return hr;
+}
+
+STDMETHODIMP FrameSinkPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* pProps) {
+    if (m_options.buffers == 0) return E_NOTIMPL;
+    CheckPointer(pProps, E_POINTER);
+    *pProps = ALLOCATOR_PROPERTIES{m_options.buffers, 0, 1, 0};
+    return S_OK;
+}
+
+bool FrameSinkPin::UsesForeignAllocator() {
+    CAutoLock lock(m_pLock);
+    return m_foreign;
+}
+
+FrameSink::FrameSink(HRESULT* phr, const SinkOptions& options)
+    : vqx_test::SampleRecorder<FrameRecord>(MEDIASUBTYPE_RGB32, 8192, phr),
+      m_sinkPin(new FrameSinkPin(this, phr, options)),  // becomes the renderer's pin
+      m_keepFrames(options.keepFrames) {
+    m_bOwnInputPin = TRUE;
+    m_kept.reserve(m_keepFrames);
+}
 
 HRESULT FrameSink::SetMediaType(const CMediaType* pmt) {
     CAutoLock lock(&m_lock);
@@ -136,9 +174,21 @@ HRESULT FrameSink::DoRenderSample(IMediaSample* sample) {
         if (data && static_cast<size_t>(sample->GetActualDataLength()) == m_last.size()) {
             std::memcpy(m_last.data(), data, m_last.size());
             m_haveFrame = true;
+            if (m_kept.size() < m_keepFrames) m_kept.emplace_back(data, data + m_last.size());
         }
+        if (data && std::find(m_buffers.begin(), m_buffers.end(), data) == m_buffers.end()) m_buffers.push_back(data);
     }
     return vqx_test::SampleRecorder<FrameRecord>::DoRenderSample(sample);
+}
+
+std::vector<std::vector<BYTE>> FrameSink::KeptFrames() {
+    CAutoLock lock(&m_lock);
+    return m_kept;
+}
+
+size_t FrameSink::DistinctBuffers() {
+    CAutoLock lock(&m_lock);
+    return m_buffers.size();
 }
 
 bool FrameSink::LastFrame(std::vector<BYTE>* pixels, LONG* width, LONG* height) {
@@ -201,7 +251,7 @@ CaptureGraph::~CaptureGraph() {
     if (m_sink) m_sink->Release();
 }
 
-HRESULT CaptureGraph::Build(const vqx::DeskCapSettings& settings) {
+HRESULT CaptureGraph::Build(const vqx::DeskCapSettings& settings, const SinkOptions& options) {
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                   m_graph.OutVoid());
     if (FAILED(hr)) return hr;
@@ -210,7 +260,7 @@ HRESULT CaptureGraph::Build(const vqx::DeskCapSettings& settings) {
     if (FAILED(hr = SetSettings(m_capture.Get(), settings))) return hr;
     if (FAILED(hr = FirstPin(m_capture.Get(), PINDIR_OUTPUT, m_capturePin.Out()))) return hr;
     HRESULT sinkResult = S_OK;
-    m_sink = new FrameSink(&sinkResult);
+    m_sink = new FrameSink(&sinkResult, options);
     m_sink->AddRef();
     if (FAILED(sinkResult)) return sinkResult;
     if (FAILED(hr = m_graph->AddFilter(m_capture.Get(), VQX_DESKCAP_NAME))) return hr;

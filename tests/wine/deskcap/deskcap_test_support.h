@@ -45,21 +45,53 @@ struct FrameRecord {
     long bytes;
 };
 
+// How the frame sink's input pin meets allocators, and what the sink keeps.
+struct SinkOptions {
+    bool refuseForeignAllocators = false;  // NotifyAllocator takes only the allocator its GetAllocator made
+    long buffers = 0;                      // asked for in GetAllocatorRequirements; 0: no requirements
+    size_t keepFrames = 0;                 // the first frames kept whole
+};
+
+// The frame sink's input pin: records and, when asked, refuses allocators.
+class FrameSinkPin : public CRendererInputPin {
+public:
+    FrameSinkPin(CBaseRenderer* renderer, HRESULT* phr, const SinkOptions& options);
+    STDMETHODIMP GetAllocator(IMemAllocator** ppAllocator) override;
+    STDMETHODIMP NotifyAllocator(IMemAllocator* pAllocator, BOOL bReadOnly) override;
+    STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* pProps) override;
+    // True when the allocator in use came from the upstream pin, not from this pin's GetAllocator.
+    bool UsesForeignAllocator();
+
+private:
+    SinkOptions m_options;
+    IMemAllocator* m_offered = nullptr;  // not referenced: compared only
+    bool m_foreign = false;
+};
+
 // A renderer of RGB32 that records every sample's times and keeps a copy of the last frame.
 class FrameSink : public vqx_test::SampleRecorder<FrameRecord> {
 public:
-    explicit FrameSink(HRESULT* phr);
+    explicit FrameSink(HRESULT* phr, const SinkOptions& options = SinkOptions{});
     HRESULT SetMediaType(const CMediaType* pmt) override;
     HRESULT Receive(IMediaSample* pMediaSample) override;
     HRESULT DoRenderSample(IMediaSample* pMediaSample) override;
 
     // The last frame (bottom-up RGB32) and its size; false when none came yet.
     bool LastFrame(std::vector<BYTE>* pixels, LONG* width, LONG* height);
+    // The frames kept (SinkOptions::keepFrames), in arrival order.
+    std::vector<std::vector<BYTE>> KeptFrames();
+    // How many different buffers the samples came in.
+    size_t DistinctBuffers();
+    bool UsesForeignAllocator() { return m_sinkPin->UsesForeignAllocator(); }
 
 protected:
     FrameRecord Describe(IMediaSample* sample) override;
 
 private:
+    FrameSinkPin* m_sinkPin;  // owned by the base renderer
+    size_t m_keepFrames;
+    std::vector<std::vector<BYTE>> m_kept;
+    std::vector<const BYTE*> m_buffers;
     CCritSec m_lock;
     std::vector<BYTE> m_last;
     LONG m_width = 0, m_height = 0;
@@ -84,7 +116,7 @@ class CaptureGraph {
 public:
     CaptureGraph();
     ~CaptureGraph();
-    HRESULT Build(const vqx::DeskCapSettings& settings);
+    HRESULT Build(const vqx::DeskCapSettings& settings, const SinkOptions& options = SinkOptions{});
     HRESULT Run();
     HRESULT Stop();
     // Waits (pumping messages) until `count` frames more than `after` have arrived; false on time-out.
