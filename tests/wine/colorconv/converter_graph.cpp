@@ -1,11 +1,11 @@
 #include "converter_graph.h"
+#include "test_graph.h"
 
 namespace colorconv_test {
 
 void ConverterGraph::SetUp() {
     ComTest::SetUp();
-    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, graph.OutVoid()),
-              S_OK);
+    ASSERT_EQ(vqx_test::CreateTestGraph(graph.Out()), S_OK);
     ASSERT_EQ(graph->QueryInterface(IID_IMediaControl, control.OutVoid()), S_OK);
     ASSERT_EQ(graph->QueryInterface(IID_IMediaEvent, events.OutVoid()), S_OK);
     HRESULT hr = S_OK;
@@ -15,8 +15,8 @@ void ConverterGraph::SetUp() {
     renderer = new TestRenderer(&hr);
     ASSERT_EQ(hr, S_OK);
     ASSERT_EQ(renderer->NonDelegatingQueryInterface(IID_IBaseFilter, rendererFilter.OutVoid()), S_OK);
-    ASSERT_EQ(graph->AddFilter(sourceFilter.Get(), L"source"), S_OK);
-    ASSERT_EQ(graph->AddFilter(rendererFilter.Get(), L"renderer"), S_OK);
+    ASSERT_EQ(vqx_test::AddTestFilter(graph.Get(), sourceFilter.Get(), L"source"), S_OK);
+    ASSERT_EQ(vqx_test::AddTestFilter(graph.Get(), rendererFilter.Get(), L"renderer"), S_OK);
     ASSERT_EQ(FirstPin(sourceFilter.Get(), PINDIR_OUTPUT, sourceOut.Out()), S_OK);
     ASSERT_EQ(FirstPin(rendererFilter.Get(), PINDIR_INPUT, rendererIn.Out()), S_OK);
 }
@@ -37,7 +37,7 @@ void ConverterGraph::TearDown() {
 }
 
 void ConverterGraph::AddConverter(IBaseFilter* converter) {
-    ASSERT_EQ(graph->AddFilter(converter, L"converter"), S_OK);
+    ASSERT_EQ(vqx_test::AddTestFilter(graph.Get(), converter, L"converter"), S_OK);
     ASSERT_EQ(FirstPin(converter, PINDIR_INPUT, converterIn.Out()), S_OK);
     ASSERT_EQ(FirstPin(converter, PINDIR_OUTPUT, converterOut.Out()), S_OK);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vqxDeskCapIds.h"
+#include "test_graph.h"
 
 namespace deskcap_test {
 
@@ -252,8 +253,7 @@ CaptureGraph::~CaptureGraph() {
 }
 
 HRESULT CaptureGraph::Build(const vqx::DeskCapSettings& settings, const SinkOptions& options) {
-    HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                  m_graph.OutVoid());
+    HRESULT hr = vqx_test::CreateTestGraph(m_graph.Out());
     if (FAILED(hr)) return hr;
     m_graph->QueryInterface(IID_IMediaControl, m_control.OutVoid());
     if (FAILED(hr = CreateDeskCapByMoniker(m_capture.Out()))) return hr;
@@ -263,8 +263,8 @@ HRESULT CaptureGraph::Build(const vqx::DeskCapSettings& settings, const SinkOpti
     m_sink = new FrameSink(&sinkResult, options);
     m_sink->AddRef();
     if (FAILED(sinkResult)) return sinkResult;
-    if (FAILED(hr = m_graph->AddFilter(m_capture.Get(), VQX_DESKCAP_NAME))) return hr;
-    if (FAILED(hr = m_graph->AddFilter(m_sink, L"Frame sink"))) return hr;
+    if (FAILED(hr = vqx_test::AddTestFilter(m_graph.Get(), m_capture.Get(), VQX_DESKCAP_NAME))) return hr;
+    if (FAILED(hr = vqx_test::AddTestFilter(m_graph.Get(), m_sink, L"Frame sink"))) return hr;
     ComPtr<IPin> sinkPin;
     if (FAILED(hr = FirstPin(m_sink, PINDIR_INPUT, sinkPin.Out()))) return hr;
     return m_graph->ConnectDirect(m_capturePin.Get(), sinkPin.Get(), nullptr);

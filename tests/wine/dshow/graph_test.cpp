@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dshow_test_support.h"
+#include "test_graph.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ protected:
     void SetUp() override {
         ComTest::SetUp();
         ASSERT_NE(dshow_test::TestFilters(), nullptr);
-        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                   graph.OutVoid()),
-                  S_OK);
+        ASSERT_EQ(vqx_test::CreateTestGraph(graph.Out()), S_OK);
         Create(CLSID_vqxTestSource, source, sourceControl, L"source");
         Create(CLSID_vqxTestTransform, transform, transformControl, L"transform");
         Create(CLSID_vqxTestRenderer, renderer, rendererControl, L"renderer");
@@ -41,7 +40,7 @@ protected:
     void Create(const CLSID& clsid, ComPtr<IBaseFilter>& filter, ComPtr<ITestControl>& test, const wchar_t* name) {
         ASSERT_EQ(dshow_test::CreateFromFactory(clsid, IID_IBaseFilter, filter.OutVoid()), S_OK);
         ASSERT_EQ(filter->QueryInterface(IID_ITestControl, test.OutVoid()), S_OK);
-        ASSERT_EQ(graph->AddFilter(filter.Get(), name), S_OK);
+        ASSERT_EQ(vqx_test::AddTestFilter(graph.Get(), filter.Get(), name), S_OK);
     }
 
     void ConnectAll() {

@@ -1,4 +1,5 @@
 #include "graph_support.h"
+#include "test_graph.h"
 
 namespace stream_test {
 
@@ -7,14 +8,12 @@ HRESULT CreateFilter(const CLSID& clsid, IBaseFilter** filter) {
 }
 
 TestGraph::TestGraph() {
-    if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                m_builder.OutVoid())))
-        return;
+    if (FAILED(vqx_test::CreateTestGraph(m_builder.Out()))) return;
     m_builder->QueryInterface(IID_IMediaControl, m_control.OutVoid());
     m_builder->QueryInterface(IID_IMediaEvent, m_events.OutVoid());
 }
 
-HRESULT TestGraph::Add(IBaseFilter* filter, const wchar_t* name) { return m_builder->AddFilter(filter, name); }
+HRESULT TestGraph::Add(IBaseFilter* filter, const wchar_t* name) { return vqx_test::AddTestFilter(m_builder.Get(), filter, name); }
 
 HRESULT TestGraph::Connect(IBaseFilter* from, IBaseFilter* to) {
     ComPtr<IPin> out, in;
