@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "graph_helpers_fixture.h"
 #include "popup_window.h"
@@ -124,6 +125,39 @@ TEST_F(StreamFailures, WindowExportsWithoutGraphRecordDoNothingAndSucceed) {
     float rate = 1.5f;
     EXPECT_EQ(vqxGetAvgFrameRate(Handle(), &rate), VQX_OK);
     EXPECT_EQ(rate, 1.5f);
+}
+
+TEST_F(StreamFailures, WindowExportsReachTheGraphsVideoWindow) {
+    IBaseFilter* renderer = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                               reinterpret_cast<void**>(&renderer)),
+              S_OK);
+    ASSERT_TRUE(vqx::AddFilterObject(Record(), renderer));
+    IVideoWindow* window = Record()->videoWindow;
+    EXPECT_EQ(vqxDrawAreaResize(Handle(), 10, 20, 300, 200), VQX_ERR_DRAW_AREA) << "even though it moved";
+    long left = 0, top = 0, width = 0, height = 0;
+    EXPECT_EQ(window->GetWindowPosition(&left, &top, &width, &height), S_OK);
+    EXPECT_EQ(left, 10);
+    EXPECT_EQ(top, 20);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 200);
+    int32_t shownWidth = 0;
+    int32_t shownHeight = 0;
+    EXPECT_EQ(vqxGetDrawAreaSize(Handle(), &shownWidth, &shownHeight), VQX_OK);
+    EXPECT_EQ(shownWidth, 300);
+    EXPECT_EQ(shownHeight, 200);
+    for (const auto& [on, expected] : {std::pair{5, OATRUE}, std::pair{0, OAFALSE}}) {
+        EXPECT_EQ(vqxFullScreenMode(Handle(), on), VQX_OK);
+        long mode = -2;
+        window->get_FullScreenMode(&mode);
+        EXPECT_EQ(mode, expected) << on;
+    }
+    for (const auto& [command, visible] : {std::pair{SW_SHOW, OATRUE}, std::pair{SW_HIDE, OAFALSE}}) {
+        EXPECT_EQ(vqxShowWindow(Handle(), command), VQX_OK);
+        long shown = -2;
+        window->get_Visible(&shown);
+        EXPECT_EQ(shown, visible) << command;
+    }
 }
 
 // Sends a stream header (display 800 x 600) to a group every 20 ms while it lives.
