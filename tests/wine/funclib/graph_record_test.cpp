@@ -35,6 +35,13 @@ TEST_F(GraphHelpers, NamesAreComparedExactly) {
     EXPECT_EQ(Record()->entryCount, 0);
 }
 
+TEST_F(GraphHelpers, OnlyTheAskedCategoryIsSearched) {
+    Register(CLSID_VideoRenderer, L"vqxTestCapture");  // in the DirectShow filter category only
+    EXPECT_FALSE(vqx::AddFilterByFriendlyName(Record(), CLSID_VideoInputDeviceCategory, L"vqxTestCapture"));
+    EXPECT_EQ(Record()->entryCount, 0);
+    EXPECT_TRUE(vqx::AddFilterByFriendlyName(Record(), CLSID_LegacyAmFilterCategory, L"vqxTestCapture"));
+}
+
 TEST_F(GraphHelpers, ElevenEntriesAtMost) {
     Register(CLSID_VideoRenderer, L"vqxTestRenderer");
     ASSERT_TRUE(vqx::AddFilterByFriendlyName(Record(), CLSID_LegacyAmFilterCategory, L"vqxTestRenderer"));
