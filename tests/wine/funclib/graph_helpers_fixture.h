@@ -42,6 +42,22 @@ protected:
         registered_.push_back(id);
     }
     vqx::GraphRecord* Record() { return context_.graph; }
+    // Fills the record with `count` entries of one Video Renderer (the graph holds it once).
+    void FillEntries(int count) {
+        IBaseFilter* renderer = nullptr;
+        ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                   reinterpret_cast<void**>(&renderer)),
+                  S_OK);
+        ASSERT_TRUE(vqx::AddFilterObject(Record(), renderer));
+        // The graph gives a second filter of one name another name (not S_OK), so the rest is filled by hand.
+        while (Record()->entryCount < count) {
+            auto* entry = new vqx::FilterEntry{};
+            *entry = *Record()->entries[0];
+            entry->filter->AddRef();
+            entry->inputPin->AddRef();
+            Record()->entries[Record()->entryCount++] = entry;
+        }
+    }
 
     vqx_test::ComPtr<IFilterMapper2> mapper_;
     FuncLibContext context_{};

@@ -44,15 +44,7 @@ TEST_F(GraphHelpers, OnlyTheAskedCategoryIsSearched) {
 
 TEST_F(GraphHelpers, ElevenEntriesAtMost) {
     Register(CLSID_VideoRenderer, L"vqxTestRenderer");
-    ASSERT_TRUE(vqx::AddFilterByFriendlyName(Record(), CLSID_LegacyAmFilterCategory, L"vqxTestRenderer"));
-    // The graph gives a second filter of one name another name (not S_OK), so fill the rest by hand.
-    while (Record()->entryCount < vqx::kMaxFilterEntries) {
-        auto* entry = new vqx::FilterEntry{};
-        *entry = *Record()->entries[0];
-        entry->filter->AddRef();
-        entry->inputPin->AddRef();
-        Record()->entries[Record()->entryCount++] = entry;
-    }
+    FillEntries(vqx::kMaxFilterEntries);
     ComPtr<IBaseFilter> extra;
     ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                extra.OutVoid()),

@@ -59,21 +59,6 @@ protected:
         int i = 0;
         for (const wchar_t* name : names) EXPECT_STREQ(Record()->entries[i++]->name, name);
     }
-    // Fills the record with `count` entries of one Video Renderer (the graph holds it once).
-    void FillEntries(int count) {
-        IBaseFilter* renderer = nullptr;
-        ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                   reinterpret_cast<void**>(&renderer)),
-                  S_OK);
-        ASSERT_TRUE(vqx::AddFilterObject(Record(), renderer));
-        while (Record()->entryCount < count) {
-            auto* entry = new vqx::FilterEntry{};
-            *entry = *Record()->entries[0];
-            entry->filter->AddRef();
-            entry->inputPin->AddRef();
-            Record()->entries[Record()->entryCount++] = entry;
-        }
-    }
 };
 
 TEST_F(StreamFailures, SendWithoutGraphRecordFailsAtTheFirstAdd) {
