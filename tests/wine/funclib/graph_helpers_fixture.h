@@ -42,13 +42,17 @@ protected:
         registered_.push_back(id);
     }
     vqx::GraphRecord* Record() { return context_.graph; }
-    // Fills the record with `count` entries of one Video Renderer (the graph holds it once).
-    void FillEntries(int count) {
+    // Adds a Video Renderer to the record as "Video Render"; the record takes the reference.
+    void AddVideoRenderer() {
         IBaseFilter* renderer = nullptr;
         ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                    reinterpret_cast<void**>(&renderer)),
                   S_OK);
         ASSERT_TRUE(vqx::AddFilterObject(Record(), renderer));
+    }
+    // Fills the record with `count` entries of one Video Renderer (the graph holds it once).
+    void FillEntries(int count) {
+        ASSERT_NO_FATAL_FAILURE(AddVideoRenderer());
         // The graph gives a second filter of one name another name (not S_OK), so the rest is filled by hand.
         while (Record()->entryCount < count) {
             auto* entry = new vqx::FilterEntry{};

@@ -44,7 +44,7 @@ TEST_F(GraphHelpers, OnlyTheAskedCategoryIsSearched) {
 
 TEST_F(GraphHelpers, ElevenEntriesAtMost) {
     Register(CLSID_VideoRenderer, L"vqxTestRenderer");
-    FillEntries(vqx::kMaxFilterEntries);
+    ASSERT_NO_FATAL_FAILURE(FillEntries(vqx::kMaxFilterEntries));
     ComPtr<IBaseFilter> extra;
     ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                extra.OutVoid()),
@@ -76,11 +76,7 @@ TEST_F(GraphHelpers, DuplicateNameIsNotAnAdd) {
 }
 
 TEST_F(GraphHelpers, ConnectNeedsRecordedNamesAndPins) {
-    IBaseFilter* renderer = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                               reinterpret_cast<void**>(&renderer)),
-              S_OK);
-    ASSERT_TRUE(vqx::AddFilterObject(Record(), renderer));
+    ASSERT_NO_FATAL_FAILURE(AddVideoRenderer());
     EXPECT_FALSE(vqx::ConnectFilters(Record(), L"Video Render", L"Video Render")) << "no output pin";
     EXPECT_FALSE(vqx::ConnectFilters(Record(), L"vqxNothing", L"Video Render"));
     EXPECT_FALSE(vqx::ConnectFilters(nullptr, L"Video Render", L"Video Render"));
@@ -92,11 +88,7 @@ TEST_F(GraphHelpers, PropertiesNeedAnEntryOfTheName) {
     EXPECT_EQ(vqx::GetFilterProperty(GUID_NULL, buffer, Record()), -2);
     EXPECT_EQ(vqx::SetFilterProperty(L"vqxDataSend", GUID_NULL, buffer, 4, Record()), -2);
 
-    IBaseFilter* renderer = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                               reinterpret_cast<void**>(&renderer)),
-              S_OK);
-    ASSERT_TRUE(vqx::AddFilterObject(Record(), renderer));
+    ASSERT_NO_FATAL_FAILURE(AddVideoRenderer());
     EXPECT_EQ(vqx::GetFilterProperty(GUID_NULL, buffer, Record()), -2);
     // A filter without IKsPropertySet gets nothing and no error.
     EXPECT_EQ(vqx::SetFilterProperty(L"Video Render", GUID_NULL, buffer, 4, Record()), 0);

@@ -69,7 +69,7 @@ TEST_F(StreamFailures, SendWithoutGraphRecordFailsAtTheFirstAdd) {
 }
 
 TEST_F(StreamFailures, SendAtTheEntryLimitKeepsTheFiltersAddedBeforeTheFailure) {
-    FillEntries(vqx::kMaxFilterEntries - 1);
+    ASSERT_NO_FATAL_FAILURE(FillEntries(vqx::kMaxFilterEntries - 1));
     EXPECT_EQ(vqxSendStream(Handle(), GetDesktopWindow()), VQX_ERR_ADD_FILTER);
     ASSERT_EQ(Record()->entryCount, vqx::kMaxFilterEntries);
     EXPECT_STREQ(Record()->entries[vqx::kMaxFilterEntries - 1]->name, L"vqxDeskCap");
@@ -113,11 +113,7 @@ TEST_F(StreamFailures, WindowExportsWithoutGraphRecordDoNothingAndSucceed) {
 }
 
 TEST_F(StreamFailures, WindowExportsReachTheGraphsVideoWindow) {
-    IBaseFilter* renderer = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                               reinterpret_cast<void**>(&renderer)),
-              S_OK);
-    ASSERT_TRUE(vqx::AddFilterObject(Record(), renderer));
+    ASSERT_NO_FATAL_FAILURE(AddVideoRenderer());
     IVideoWindow* window = Record()->videoWindow;
     EXPECT_EQ(vqxDrawAreaResize(Handle(), 10, 20, 300, 200), VQX_ERR_DRAW_AREA) << "even though it moved";
     long left = 0, top = 0, width = 0, height = 0;

@@ -1,11 +1,13 @@
 #pragma once
-// Checks shared by the two network filters' property sets: a settings record compared byte for byte, and
-// refused IKsPropertySet calls that must change and write nothing.
+// Checks shared by the two network filters: a settings record compared byte for byte, refused
+// IKsPropertySet calls that must change and write nothing, and the one property page each names.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include <streams.h>
+
+#include "com_test_support.h"
 
 namespace stream_test {
 
@@ -39,6 +41,18 @@ void ExpectRefusedCallsChangeNothing(IKsPropertySet* properties, const RefusedCa
         EXPECT_EQ(properties->Get(*c.set, 0, nullptr, 0, c.withData ? data : nullptr, c.length, nullptr), c.expected);
         for (unsigned char byte : data) ASSERT_EQ(byte, 0xA5);
     }
+}
+
+// `filter` names exactly one property page, `page`.
+inline void ExpectOnePropertyPage(IUnknown* filter, const CLSID& page) {
+    vqx_test::ComPtr<ISpecifyPropertyPages> pages;
+    ASSERT_EQ(filter->QueryInterface(IID_ISpecifyPropertyPages, pages.OutVoid()), S_OK);
+    EXPECT_EQ(pages->GetPages(nullptr), E_POINTER);
+    CAUUID list{};
+    ASSERT_EQ(pages->GetPages(&list), S_OK);
+    ASSERT_EQ(list.cElems, 1u);
+    EXPECT_TRUE(IsEqualGUID(list.pElems[0], page));
+    CoTaskMemFree(list.pElems);
 }
 
 }  // namespace stream_test

@@ -214,16 +214,7 @@ TEST_F(RecvFilterTest, SetTakesAllNineFieldsTheInterfaceThirtyBytes) {
     EXPECT_TRUE(SameBytes(expected, Current()));
 }
 
-TEST_F(RecvFilterTest, NamesItsPropertyPage) {
-    ComPtr<ISpecifyPropertyPages> pages;
-    ASSERT_EQ(filter->QueryInterface(IID_ISpecifyPropertyPages, pages.OutVoid()), S_OK);
-    EXPECT_EQ(pages->GetPages(nullptr), E_POINTER);
-    CAUUID list{};
-    ASSERT_EQ(pages->GetPages(&list), S_OK);
-    ASSERT_EQ(list.cElems, 1u);
-    EXPECT_TRUE(IsEqualGUID(list.pElems[0], CLSID_vqxDataRecvProp));
-    CoTaskMemFree(list.pElems);
-}
+TEST_F(RecvFilterTest, NamesItsPropertyPage) { ExpectOnePropertyPage(filter.Get(), CLSID_vqxDataRecvProp); }
 
 TEST_F(RecvFilterTest, AcceptsOnlyTheCurrentTypeByteForByte) {
     CMediaType type = Format();

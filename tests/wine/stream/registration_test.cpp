@@ -1,8 +1,6 @@
 // The two filter libraries as the function library finds them: by friendly name among the DirectShow filters.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "graph_support.h"
 #include "vqxDataFilters.h"
 
@@ -11,30 +9,15 @@ namespace {
 
 // The class id registered under a friendly name in the category of DirectShow filters.
 bool FindFilterByName(const wchar_t* name, CLSID* clsid) {
-    ComPtr<ICreateDevEnum> devices;
-    if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                devices.OutVoid())))
-        return false;
-    ComPtr<IEnumMoniker> monikers;
-    if (devices->CreateClassEnumerator(CLSID_LegacyAmFilterCategory, monikers.Out(), 0) != S_OK) return false;
-    IMoniker* moniker = nullptr;
-    bool found = false;
-    while (!found && monikers->Next(1, &moniker, nullptr) == S_OK) {
-        IPropertyBag* bag = nullptr;
-        if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag)))) {
-            VARIANT value;
-            VariantInit(&value);
-            if (SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR &&
-                std::wstring(value.bstrVal) == name) {
-                VariantClear(&value);
-                if (SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR)
-                    found = SUCCEEDED(CLSIDFromString(value.bstrVal, clsid));
-            }
-            VariantClear(&value);
-            bag->Release();
-        }
-        moniker->Release();
-    }
+    ComPtr<IMoniker> moniker;
+    if (!vqx_test::FindMoniker(CLSID_LegacyAmFilterCategory, name, moniker.Out())) return false;
+    ComPtr<IPropertyBag> bag;
+    if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.OutVoid()))) return false;
+    VARIANT value;
+    VariantInit(&value);
+    const bool found = SUCCEEDED(bag->Read(L"CLSID", &value, nullptr)) && value.vt == VT_BSTR &&
+                       SUCCEEDED(CLSIDFromString(value.bstrVal, clsid));
+    VariantClear(&value);
     return found;
 }
 

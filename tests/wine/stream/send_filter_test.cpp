@@ -128,16 +128,7 @@ TEST_F(SendFilterTest, InterfaceMovesDestinationAndPortOnly) {
     EXPECT_EQ(after.port, 20600);
 }
 
-TEST_F(SendFilterTest, NamesItsPropertyPage) {
-    ComPtr<ISpecifyPropertyPages> pages;
-    ASSERT_EQ(filter->QueryInterface(IID_ISpecifyPropertyPages, pages.OutVoid()), S_OK);
-    EXPECT_EQ(pages->GetPages(nullptr), E_POINTER);
-    CAUUID list{};
-    ASSERT_EQ(pages->GetPages(&list), S_OK);
-    ASSERT_EQ(list.cElems, 1u);
-    EXPECT_TRUE(IsEqualGUID(list.pElems[0], CLSID_vqxDataSendProp));
-    CoTaskMemFree(list.pElems);
-}
+TEST_F(SendFilterTest, NamesItsPropertyPage) { ExpectOnePropertyPage(filter.Get(), CLSID_vqxDataSendProp); }
 
 TEST_F(SendFilterTest, AcceptsEveryTypeButConnectsOnlyAVideoInfoHeader) {
     ComPtr<IPin> input;
