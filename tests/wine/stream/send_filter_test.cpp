@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "socket_access.h"  // winsock2.h before windows.h
 
@@ -190,6 +192,47 @@ TEST_F(SendGraphTest, ANewFilterSendsToTheFirstGroupWithAPositiveHeight) {
     EXPECT_EQ(LoadU16(datagram + 86), 720);
     EXPECT_EQ(datagram[89], 6);
     EXPECT_TRUE(graph->Completed(5000));
+}
+
+// The frame number and the test frame of each frame's first datagram that arrives within waitMs.
+std::vector<std::pair<unsigned, std::uint32_t>> FirstFragments(CSimpleUDPSocket& receiver, DWORD waitMs,
+                                                                std::size_t atMost) {
+    std::vector<std::pair<unsigned, std::uint32_t>> frames;
+    unsigned char datagram[1472];
+    const DWORD until = GetTickCount() + waitMs;
+    while (frames.size() < atMost) {
+        const DWORD now = GetTickCount();
+        if (static_cast<LONG>(until - now) <= 0) break;
+        const int length = receiver.RecvDatagram(datagram, sizeof datagram, until - now);
+        if (length >= 136 && LoadU16(datagram + 112) == 1) {
+            std::uint32_t k = 0;
+            std::memcpy(&k, datagram + 132, 4);
+            frames.emplace_back(LoadU16(datagram + 82), k);
+        }
+    }
+    return frames;
+}
+
+TEST_F(SendGraphTest, TheFirstSampleGoesOutWhenPausedAndAgainWhenPresented) {
+    Reachable<CRecvSocket> receiver;
+    ASSERT_EQ(receiver.Create(), 0);
+    ASSERT_EQ(receiver.SetRecvBufferSize(6291456), 0);
+    ASSERT_EQ(receiver.Bind("239.192.19.117", 20512), 0);
+    const SendSettings target = MakeSendSettings("127.0.0.1", "239.192.19.117", 20512);
+    ASSERT_EQ(properties->Set(vqxDataSendPropSet, 0, nullptr, 0, const_cast<SendSettings*>(&target), sizeof target),
+              S_OK);
+    Build(640, 480, 400000, 3);
+    ASSERT_TRUE(SUCCEEDED(graph->Pause()));
+    const auto paused = FirstFragments(receiver, 1500, 2);
+    ASSERT_EQ(paused.size(), 1u) << "one frame while paused";
+    EXPECT_EQ(paused[0], std::make_pair(0u, 0u));
+
+    ASSERT_TRUE(SUCCEEDED(graph->Run()));
+    const auto running = FirstFragments(receiver, 3000, 3);
+    ASSERT_EQ(running.size(), 3u);
+    EXPECT_EQ(running[0], std::make_pair(1u, 0u)) << "the same sample again, with the next frame number";
+    EXPECT_EQ(running[1], std::make_pair(2u, 1u));
+    EXPECT_EQ(running[2], std::make_pair(3u, 2u));
 }
 
 TEST_F(SendGraphTest, SetSettingsWhileRunningChangesNothingUntilStopped) {
