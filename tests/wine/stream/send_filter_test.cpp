@@ -44,6 +44,10 @@ protected:
         filter.Reset();
         ComTest::TearDown();
     }
+    void Target(const char* local, const char* destination, unsigned short port) {
+        SendSettings target = MakeSendSettings(local, destination, port);
+        ASSERT_EQ(properties->Set(vqxDataSendPropSet, 0, nullptr, 0, &target, sizeof target), S_OK);
+    }
     SendSettings Current() {
         SendSettings settings{};
         DWORD returned = 0;
@@ -155,6 +159,13 @@ TEST_F(SendFilterTest, AcceptsEveryTypeButConnectsOnlyAVideoInfoHeader) {
     EXPECT_EQ(input->ConnectedTo(connected.Out()), VFW_E_NOT_CONNECTED);
 }
 
+// A receive socket with room for bursts of whole frames on `port` (and in `group` for a CRecvSocket).
+void Listen(CSimpleUDPSocket& receiver, const char* group, unsigned short port) {
+    ASSERT_EQ(receiver.Create(), 0);
+    ASSERT_EQ(receiver.SetRecvBufferSize(6291456), 0);
+    ASSERT_EQ(receiver.Bind(group, port), 0);
+}
+
 // The frames of a source graph, seen on a receive socket.
 class SendGraphTest : public SendFilterTest {
 protected:
@@ -179,9 +190,7 @@ protected:
 
 TEST_F(SendGraphTest, ANewFilterSendsToTheFirstGroupWithAPositiveHeight) {
     Reachable<CRecvSocket> receiver;
-    ASSERT_EQ(receiver.Create(), 0);
-    ASSERT_EQ(receiver.SetRecvBufferSize(6291456), 0);
-    ASSERT_EQ(receiver.Bind("239.192.19.100", 20487), 0);
+    Listen(receiver, "239.192.19.100", 20487);
     Build(1280, -720, 400000, 3);
     ASSERT_TRUE(SUCCEEDED(graph->Run()));
     unsigned char datagram[1472];
@@ -215,12 +224,8 @@ std::vector<std::pair<unsigned, std::uint32_t>> FirstFragments(CSimpleUDPSocket&
 
 TEST_F(SendGraphTest, TheFirstSampleGoesOutWhenPausedAndAgainWhenPresented) {
     Reachable<CRecvSocket> receiver;
-    ASSERT_EQ(receiver.Create(), 0);
-    ASSERT_EQ(receiver.SetRecvBufferSize(6291456), 0);
-    ASSERT_EQ(receiver.Bind("239.192.19.117", 20512), 0);
-    const SendSettings target = MakeSendSettings("127.0.0.1", "239.192.19.117", 20512);
-    ASSERT_EQ(properties->Set(vqxDataSendPropSet, 0, nullptr, 0, const_cast<SendSettings*>(&target), sizeof target),
-              S_OK);
+    Listen(receiver, "239.192.19.117", 20512);
+    Target("127.0.0.1", "239.192.19.117", 20512);
     Build(640, 480, 400000, 3);
     ASSERT_TRUE(SUCCEEDED(graph->Pause()));
     const auto paused = FirstFragments(receiver, 1500, 2);
@@ -249,12 +254,8 @@ TEST_F(SendGraphTest, SetSettingsWhileRunningChangesNothingUntilStopped) {
 
 TEST_F(SendGraphTest, UnicastReachesTheReceiverAndTheRateIsTheSources) {
     Reachable<CSimpleUDPSocket> receiver;
-    ASSERT_EQ(receiver.Create(), 0);
-    ASSERT_EQ(receiver.SetRecvBufferSize(6291456), 0);
-    ASSERT_EQ(receiver.Bind("0.0.0.0", 20511), 0);
-    const SendSettings target = MakeSendSettings("0.0.0.0", "127.0.0.1", 20511);
-    ASSERT_EQ(properties->Set(vqxDataSendPropSet, 0, nullptr, 0, const_cast<SendSettings*>(&target), sizeof target),
-              S_OK);
+    Listen(receiver, "0.0.0.0", 20511);
+    Target("0.0.0.0", "127.0.0.1", 20511);
     Build(800, 608, 400000, 1000);  // 25 frames per second
     ComPtr<IQualProp> quality;
     ASSERT_EQ(filter->QueryInterface(IID_IQualProp, quality.OutVoid()), S_OK);

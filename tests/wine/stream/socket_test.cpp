@@ -142,28 +142,26 @@ TEST(RecvSocket, RebindJoinsTheNewGroupAndCloseLeavesIt) {
     EXPECT_FALSE(Arrives(*toB, plain, 64, kQuietMs)) << "nobody is in the group any more";
 }
 
-// Close drops the group it remembers: with the membership already dropped behind its back, Close reports the
-// drop's error instead of 0.
-TEST(Close, DropsTheRememberedGroupAndReportsTheDropsError) {
+// Joins kGroupA with `join`, drops the membership behind the socket's back, and expects Close to report the
+// drop's error instead of 0: Close drops the group it remembers.
+template <typename Socket, typename Join>
+void ExpectCloseReportsTheDrop(Join join) {
     ip_mreq membership{};
     membership.imr_multiaddr.s_addr = inet_addr(kGroupA);
     membership.imr_interface.s_addr = htonl(INADDR_ANY);
+    Reachable<Socket> socket;
+    ASSERT_EQ(socket.Create(), 0);
+    ASSERT_EQ(join(socket), 0);
+    ASSERT_EQ(socket.LeaveGroup(membership), 0);
+    const int closed = socket.Close();
+    EXPECT_NE(closed, 0);
+    EXPECT_NE(closed, -1);
+}
 
-    Reachable<CRecvSocket> receiver;
-    ASSERT_EQ(receiver.Create(), 0);
-    ASSERT_EQ(receiver.Bind(kGroupA, 20509), 0);
-    ASSERT_EQ(receiver.LeaveGroup(membership), 0);
-    const int receiverClosed = receiver.Close();
-    EXPECT_NE(receiverClosed, 0);
-    EXPECT_NE(receiverClosed, -1);
-
-    Reachable<CSimpleMulticastSocket> multicast;
-    ASSERT_EQ(multicast.Create(), 0);
-    ASSERT_EQ(multicast.SetDestination(kGroupA, 20509), 0);
-    ASSERT_EQ(multicast.LeaveGroup(membership), 0);
-    const int senderClosed = multicast.Close();
-    EXPECT_NE(senderClosed, 0);
-    EXPECT_NE(senderClosed, -1);
+TEST(Close, DropsTheRememberedGroupAndReportsTheDropsError) {
+    ExpectCloseReportsTheDrop<CRecvSocket>([](CRecvSocket& s) { return s.Bind(kGroupA, 20509); });
+    ExpectCloseReportsTheDrop<CSimpleMulticastSocket>(
+        [](CSimpleMulticastSocket& s) { return s.SetDestination(kGroupA, 20509); });
 }
 
 class Receiving : public ::testing::Test {
