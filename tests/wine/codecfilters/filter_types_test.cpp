@@ -213,7 +213,7 @@ TEST_F(CodecFilterTest, DecoderOffersFourTypesAndChecksSizesOnlyWhileStopped) {
     setup.graph.Control()->Stop();
 }
 
-TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStopped) {
+TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStoppedWithAnOutputToReconnect) {
     ConnectedInput<CvqxEncoder> setup(TopDownI420(800, 608));
     ASSERT_EQ(S_OK, setup.connected);
     CMediaType out, other;
@@ -222,14 +222,7 @@ TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStopped) {
     ASSERT_EQ(S_OK, setup.graph.Control()->Pause());
     EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out));
     setup.graph.Control()->Stop();
-}
-
-TEST_F(CodecFilterTest, EncoderRefusesANewSizeWhileStoppedWithoutAnOutputToReconnect) {
-    ConnectedInput<CvqxEncoder> setup(TopDownI420(800, 608));
-    ASSERT_EQ(S_OK, setup.connected);
-    CMediaType out, other;
-    ASSERT_EQ(S_OK, setup.filter->GetMediaType(0, &out));
-    vqx_test::MakeVideoType(TopDownI420(1280, 720), &other);
+    // Stopped, but with the output unconnected nothing can be reconnected.
     const CMediaType before = setup.filter->GetPin(1)->CurrentMediaType();
     EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out));
     EXPECT_TRUE(setup.filter->GetPin(1)->CurrentMediaType() == before) << "the output pin's type is left";
