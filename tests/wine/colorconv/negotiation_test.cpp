@@ -4,6 +4,7 @@
 
 #include "color_conv_filter.h"
 #include "converter_graph.h"
+#include "core/pixel_conversions.h"
 #include "scripted_filter_graph.h"
 
 namespace colorconv_test {
@@ -227,6 +228,25 @@ TEST_F(Reconnection, OutputHoldsTheInputTypeWhenTheGraphIsAskedAndItsAnswerDecid
         EXPECT_EQ(scripted.reconnectedPin, rendererIn.Get()) << "the pin connected to the output";
         EXPECT_TRUE(scripted.watchedType == otherInput) << "the output's type is the input type before it";
     }
+}
+
+// Until the graph has reconnected the output, the output holds the input type: the same subtype on both
+// sides, so frames leave as packed YUV words.
+TEST_F(Reconnection, OutputHoldingTheInputTypeGivesPackedYuvWords) {
+    {
+        vqx_test::ScriptedFilterGraph later(S_OK, filter->GetPin(1));
+        vqx_test::ScriptedGraphJoin join(converterFilter.Get(), &later, graph.Get(), L"converter");
+        ASSERT_EQ(filter->CheckTransform(&otherInput, &currentOutput), S_OK);
+    }
+    RunToEnd();
+    const auto samples = renderer->Records();
+    ASSERT_EQ(samples.size(), 1u);
+    std::vector<BYTE> frame = Picture(0, 64 * 48 * 4);
+    std::vector<BYTE> expected(64 * 48 * 4);
+    ASSERT_EQ(vqx::colorconv::ConvertRgb32ToPackedYuv({64, 48}, frame.data(), frame.size(), expected.data(),
+                                                      expected.size()),
+              vqx::colorconv::kConverted);
+    EXPECT_EQ(samples[0].buffer, expected);
 }
 
 TEST_F(Reconnection, NoReconnectionUnlessStoppedOrWithoutDownstreamPin) {
