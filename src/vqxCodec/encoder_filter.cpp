@@ -71,11 +71,11 @@ HRESULT CvqxEncoder::CheckTransform(const CMediaType* mtIn, const CMediaType* mt
     // Another size only through a reconnection of the output, which needs a downstream pin. Asked while the
     // input connects with the type, the output pin has no input type to check it against and can reconnect
     // only once the input holds the type (CompleteConnect); otherwise it reconnects at once.
+    IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
+    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
     const bool inputConnecting = !m_pInput->IsConnected();
     if (inputConnecting ? !IsStoppedNow() : AcceptNewInputSize(mtIn) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
     if (CheckingOutput()) return S_OK;
-    IPin* downstream = m_pOutput->GetConnected();
-    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
     if (FAILED(m_pOutput->SetMediaType(mtIn))) return VFW_E_TYPE_NOT_ACCEPTED;
     if (inputConnecting) {
         m_reconnectOutput = true;

@@ -229,7 +229,7 @@ TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStoppedWithAnOutputToReconne
 }
 
 // Encoder with both pins connected, in a graph whose Reconnect is scripted.
-TEST_F(CodecFilterTest, EncoderTakesANewSizeOnlyWhenTheReconnectionOfItsOutputSucceeds) {
+TEST_F(CodecFilterTest, EncoderTakesANewSizeOnlyWhenStoppedAndTheReconnectionOfItsOutputSucceeds) {
     ConnectedInput<CvqxEncoder> setup(TopDownI420(320, 240));
     ASSERT_EQ(S_OK, setup.connected);
     HRESULT hr = S_OK;
@@ -253,6 +253,12 @@ TEST_F(CodecFilterTest, EncoderTakesANewSizeOnlyWhenTheReconnectionOfItsOutputSu
         EXPECT_EQ(rendererIn.Get(), scripted.reconnectedPin) << "the pin connected to the output";
         EXPECT_TRUE(scripted.watchedType == other) << "the output takes the input type before the reconnection";
     }
+    vqx_test::ScriptedFilterGraph scripted(S_OK, setup.filter->GetPin(1));
+    vqx_test::ScriptedGraphJoin join(setup.filter.Base(), &scripted, setup.graph.Graph(), L"filter");
+    ASSERT_EQ(S_OK, setup.filter.Base()->Pause());
+    EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out)) << "paused";
+    EXPECT_EQ(0, scripted.reconnectCalls);
+    EXPECT_EQ(S_OK, setup.filter.Base()->Stop());
 }
 
 }  // namespace
