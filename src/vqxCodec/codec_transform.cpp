@@ -30,9 +30,13 @@ void CvqxCodecTransform::CopyInputHeader(VIDEOINFOHEADER* header) {
         std::memcpy(header, input.Format(), kVideoInfoHeaderBytes);
 }
 
-HRESULT CvqxCodecTransform::AcceptNewInputSize(const CMediaType* mtIn) {
+bool CvqxCodecTransform::IsStoppedNow() {
     FILTER_STATE state = State_Running;
-    if (GetState(100, &state) != S_OK || state != State_Stopped) return VFW_E_TYPE_NOT_ACCEPTED;
+    return GetState(100, &state) == S_OK && state == State_Stopped;
+}
+
+HRESULT CvqxCodecTransform::AcceptNewInputSize(const CMediaType* mtIn) {
+    if (!IsStoppedNow()) return VFW_E_TYPE_NOT_ACCEPTED;
     // The output pin checks the type against the current input type, which comes back here: that
     // inner check has passed the state test already.
     if (m_queryingOutput) return S_OK;

@@ -22,8 +22,12 @@ protected:
     // The first 88 bytes of the input connection's format block into header (zeroed when it has fewer).
     void CopyInputHeader(VIDEOINFOHEADER* header);
 
+    // The filter's state, asked with a 100 ms wait, is State_Stopped.
+    bool IsStoppedNow();
     // A new input size: S_OK only while the filter is stopped and the output pin accepts the type.
     HRESULT AcceptNewInputSize(const CMediaType* mtIn);
+    // True inside the output pin's check that AcceptNewInputSize asked for.
+    bool CheckingOutput() const { return m_queryingOutput; }
 
 private:
     bool m_queryingOutput = false;  // the output pin's own check of the input type is running

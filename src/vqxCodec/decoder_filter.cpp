@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "codec_ids.h"
 #include "kit/base/cpu_variant.h"
 #include "kit/pixel/mirror.h"
+#include "vqxCodec.h"
 
 namespace vqx::codec {
 

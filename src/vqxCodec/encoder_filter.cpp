@@ -4,11 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "codec_ids.h"
 #include "core/decoder_output.h"
 #include "core/encoder_timing.h"
 #include "kit/base/aligned_buffer.h"
 #include "kit/base/cpu_variant.h"
+#include "vqxCodec.h"
 
 namespace vqx::codec {
 
@@ -68,11 +68,20 @@ HRESULT CvqxEncoder::CheckTransform(const CMediaType* mtIn, const CMediaType* mt
     const BITMAPINFOHEADER* in = VideoInfoBitmap(mtIn);
     const BITMAPINFOHEADER* out = VideoInfoBitmap(mtOut);
     if (in && out && in->biWidth == out->biWidth && std::labs(in->biHeight) == std::labs(out->biHeight)) return S_OK;
-    if (AcceptNewInputSize(mtIn) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
+    // Another size only through a reconnection of the output, which needs a downstream pin. Asked while the
+    // input connects with the type, the output pin has no input type to check it against and can reconnect
+    // only once the input holds the type (CompleteConnect); otherwise it reconnects at once.
+    IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
+    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
+    const bool inputConnecting = !m_pInput->IsConnected();
+    if (inputConnecting ? !IsStoppedNow() : AcceptNewInputSize(mtIn) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (CheckingOutput()) return S_OK;
     if (FAILED(m_pOutput->SetMediaType(mtIn))) return VFW_E_TYPE_NOT_ACCEPTED;
-    // The graph reconnects the output once the input has its new type (CompleteConnect).
-    if (m_pOutput->IsConnected()) m_reconnectOutput = true;
-    return S_OK;
+    if (inputConnecting) {
+        m_reconnectOutput = true;
+        return S_OK;
+    }
+    return SUCCEEDED(ReconnectPin(downstream, nullptr)) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CvqxEncoder::CompleteConnect(PIN_DIRECTION direction, IPin*) {

@@ -1,7 +1,7 @@
 // The codec filter library: its two factory templates, registration and entry point.
-#include "codec_ids.h"
 #include "decoder_filter.h"
 #include "encoder_filter.h"
+#include "vqxCodec.h"
 
 namespace {
 const AMOVIESETUP_MEDIATYPE kOutputType = {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB32};

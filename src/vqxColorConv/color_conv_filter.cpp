@@ -99,18 +99,17 @@ HRESULT CvqxColorConv::CheckTransform(const CMediaType* mtIn, const CMediaType* 
     if (in->biHeight == out->biHeight) return VFW_E_TYPE_NOT_ACCEPTED;  // the output must be flipped
     if (IsFlippedCopy(in, out)) return S_OK;
 
-    // Anything else only by reconnecting the output, which needs a stopped filter and a connected output.
+    // Anything else only by reconnecting the output, which needs a stopped filter and a connected output. The
+    // output takes the input type first; the reconnection negotiates from there.
     FILTER_STATE state;
     if (GetState(100, &state) != S_OK || state != State_Stopped) return VFW_E_TYPE_NOT_ACCEPTED;
     IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
     if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
-    if (m_pInput && mtIn == &m_pInput->CurrentMediaType()) {
-        // Asked on the output side with the input unchanged: reconnect now.
-        return SUCCEEDED(ReconnectPin(downstream, nullptr)) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-    }
-    // A new input type: the graph reconnects at once, so the output follows in CompleteConnect, when the
-    // input pin holds the new type.
-    return S_OK;
+    if (FAILED(m_pOutput->SetMediaType(mtIn))) return VFW_E_TYPE_NOT_ACCEPTED;
+    // Asked while the input connects with the type, the output can follow only once the input holds it
+    // (CompleteConnect).
+    if (!m_pInput->IsConnected()) return S_OK;
+    return SUCCEEDED(ReconnectPin(downstream, nullptr)) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CvqxColorConv::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pprop) {

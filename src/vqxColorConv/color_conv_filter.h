@@ -4,7 +4,7 @@
 // connection's sample size. Transform runs under the base class's receive lock and takes no filter lock.
 #include <streams.h>
 
-#include "color_conv_ids.h"
+#include "vqxColorConv.h"
 
 class CvqxColorConv : public CTransformFilter, public IKsPropertySet {
 public:

@@ -6,6 +6,7 @@
 #include "context.h"
 #include "core/group_address.h"
 #include "core/stream_probe.h"
+#include "vqxCodec.h"
 #include "vqxDataFilters.h"
 #include "vqxFuncLib.h"
 
@@ -63,7 +64,7 @@ extern "C" vqxResult vqxRecvStream(vqxHandle handle, HWND ownerWindow, uint32_t 
 
     vqx::GraphRecord* record = handle->graph;
     if (!vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, L"vqxDataRecv") ||
-        !vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, L"vqxDecoder"))
+        !vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, VQX_DECODER_NAME))
         return VQX_ERR_ADD_FILTER;
     IBaseFilter* renderer = nullptr;
     if (FAILED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
@@ -79,8 +80,8 @@ extern "C" vqxResult vqxRecvStream(vqxHandle handle, HWND ownerWindow, uint32_t 
         ConfigureReceiver(record, group, handle->config.recvChannel.port, vqx::CodedSizeForDisplay(display));
     if (configured != VQX_OK) return configured;
 
-    if (!vqx::ConnectFilters(record, L"vqxDataRecv", L"vqxDecoder") ||
-        !vqx::ConnectFilters(record, L"vqxDecoder", L"Video Render"))
+    if (!vqx::ConnectFilters(record, L"vqxDataRecv", VQX_DECODER_NAME) ||
+        !vqx::ConnectFilters(record, VQX_DECODER_NAME, L"Video Render"))
         return VQX_ERR_CONNECT;
 
     IVideoWindow* window = record->videoWindow;

@@ -1,19 +1,20 @@
 // vqxSendStream: build the send graph from the context's records and run it.
 #include <cstring>
 
-#include "codec_ids.h"
 #include "context.h"
 #include "core/desk_cap_settings.h"
 #include "core/group_address.h"
 #include "core/picture_sizes.h"
+#include "vqxCodec.h"
+#include "vqxColorConv.h"
 #include "vqxDataFilters.h"
 #include "vqxFuncLib.h"
 
 namespace {
 
 const wchar_t kCapture[] = L"vqxDeskCap";
-const wchar_t kConverter[] = L"vqxColorSpaceConverter";
-const wchar_t kEncoder[] = L"vqxEncoder";
+const wchar_t kConverter[] = VQX_COLOR_CONV_NAME;
+const wchar_t kEncoder[] = VQX_ENCODER_NAME;
 const wchar_t kSender[] = L"vqxDataSend";
 
 SendSettings BuildSendSettings(const NetworkConfig& network) {

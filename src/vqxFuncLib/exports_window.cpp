@@ -18,13 +18,12 @@ extern "C" vqxResult vqxDrawAreaResize(vqxHandle handle, int32_t left, int32_t t
 
 extern "C" vqxResult vqxGetDrawAreaSize(vqxHandle handle, int32_t* width, int32_t* height) {
     if (!handle) return VQX_ERR_NULL_HANDLE;
+    // The caller's values change only where the window reports a size (a graph without renderer has none).
     if (IVideoWindow* window = WindowOf(handle)) {
         long w = 0;
         long h = 0;
-        window->get_Width(&w);
-        *width = w;
-        window->get_Height(&h);
-        *height = h;
+        if (SUCCEEDED(window->get_Width(&w))) *width = w;
+        if (SUCCEEDED(window->get_Height(&h))) *height = h;
     }
     return VQX_OK;
 }

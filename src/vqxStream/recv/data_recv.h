@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/datagram_format.h"
+#include "settings_record_checks.h"
 #include "vqxDataFilters.h"
 
 class CvqxDataRecv : public CSource {

@@ -4,6 +4,7 @@
 
 #include <streams.h>
 
+#include "settings_record_checks.h"
 #include "vqxDataFilters.h"
 
 class CvqxDataSend;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "codec_ids.h"
+#include "vqxCodec.h"
 #include "com_test_support.h"
 #include "core/decoder_output.h"
 #include "decoder_filter.h"

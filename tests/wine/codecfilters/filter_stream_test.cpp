@@ -143,6 +143,47 @@ TEST_F(StreamTest, DecoderDropsDamagedDataAndRefusesAnOutputBufferSmallerThanAPi
     in->Release();
 }
 
+// A sample without times leaves without them, from either filter.
+TEST_F(StreamTest, AnInputSampleWithoutTimesGivesAnOutputSampleWithoutTimes) {
+    vqx::test::MovingPicture picture(64, 48);
+    const std::vector<BYTE> coded = CodeOneFrame(picture, 0);
+    ASSERT_TRUE(HasHeadersAndIVop(coded));
+    const LONG frameBytes = static_cast<LONG>(picture.FrameBytes());
+    ConnectedInput<CvqxEncoder> encoder(TopDownI420(64, 48));
+    ConnectedInput<CvqxDecoder> decoder(codec_test::CodedFrames(64, 48));
+    ASSERT_EQ(S_OK, encoder.connected);
+    ASSERT_EQ(S_OK, decoder.connected);
+    codec_test::SamplePool inputs(64 * 48 * 4, 2), outputs(64 * 48 * 4, 2);
+
+    struct Case {
+        const char* filter;
+        CTransformFilter* transform;
+        std::vector<BYTE> input;
+    } cases[] = {{"encoder", encoder.filter.Get(), {}}, {"decoder", decoder.filter.Get(), coded}};
+    cases[0].input.resize(static_cast<std::size_t>(frameBytes));
+    picture.Render(0, cases[0].input.data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        IMediaSample* in = inputs.Sample();
+        IMediaSample* out = outputs.Sample();
+        ASSERT_TRUE(in && out);
+        BYTE* data = nullptr;
+        in->GetPointer(&data);
+        std::memcpy(data, c.input.data(), c.input.size());
+        in->SetActualDataLength(static_cast<LONG>(c.input.size()));
+        ASSERT_EQ(S_OK, in->SetTime(nullptr, nullptr));
+        EXPECT_EQ(S_OK, c.transform->Transform(in, out));
+        EXPECT_GT(out->GetActualDataLength(), 0);
+        REFERENCE_TIME start = 0, stop = 0;
+        EXPECT_EQ(VFW_E_SAMPLE_TIME_NOT_SET, out->GetTime(&start, &stop));
+        LONGLONG mediaStart = 0, mediaStop = 0;
+        EXPECT_EQ(VFW_E_MEDIA_TIME_NOT_SET, out->GetMediaTime(&mediaStart, &mediaStop));
+        EXPECT_EQ(S_OK, out->IsSyncPoint());
+        in->Release();
+        out->Release();
+    }
+}
+
 struct PictureCase {
     int width, height;
     int frames;

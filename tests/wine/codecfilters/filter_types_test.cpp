@@ -5,6 +5,7 @@
 
 #include "codec_test_support.h"
 #include "device_lookup.h"
+#include "scripted_filter_graph.h"
 #include "test_picture.h"
 
 using codec_test::CodedFrames;
@@ -212,7 +213,7 @@ TEST_F(CodecFilterTest, DecoderOffersFourTypesAndChecksSizesOnlyWhileStopped) {
     setup.graph.Control()->Stop();
 }
 
-TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStopped) {
+TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStoppedWithAnOutputToReconnect) {
     ConnectedInput<CvqxEncoder> setup(TopDownI420(800, 608));
     ASSERT_EQ(S_OK, setup.connected);
     CMediaType out, other;
@@ -221,6 +222,43 @@ TEST_F(CodecFilterTest, EncoderRefusesANewSizeUnlessStopped) {
     ASSERT_EQ(S_OK, setup.graph.Control()->Pause());
     EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out));
     setup.graph.Control()->Stop();
+    // Stopped, but with the output unconnected nothing can be reconnected.
+    const CMediaType before = setup.filter->GetPin(1)->CurrentMediaType();
+    EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out));
+    EXPECT_TRUE(setup.filter->GetPin(1)->CurrentMediaType() == before) << "the output pin's type is left";
+}
+
+// Encoder with both pins connected, in a graph whose Reconnect is scripted.
+TEST_F(CodecFilterTest, EncoderTakesANewSizeOnlyWhenStoppedAndTheReconnectionOfItsOutputSucceeds) {
+    ConnectedInput<CvqxEncoder> setup(TopDownI420(320, 240));
+    ASSERT_EQ(S_OK, setup.connected);
+    HRESULT hr = S_OK;
+    auto* recorder = new codec_test::SampleRecorder(FOURCCMap(kFourccMp4v), &hr);
+    vqx_test::ComPtr<IBaseFilter> renderer;
+    recorder->NonDelegatingQueryInterface(IID_IBaseFilter, renderer.OutVoid());
+    setup.graph.Add(renderer.Get(), L"renderer");
+    ASSERT_EQ(S_OK, setup.graph.Connect(setup.filter.Base(), renderer.Get()));
+    vqx_test::ComPtr<IPin> rendererIn;
+    *rendererIn.Out() = codec_test::FirstPin(renderer.Get(), PINDIR_INPUT);
+    CMediaType out = setup.filter->GetPin(1)->CurrentMediaType();
+    CMediaType other;
+    vqx_test::MakeVideoType(TopDownI420(640, 480), &other);
+
+    for (const HRESULT answer : {S_OK, E_FAIL}) {
+        SCOPED_TRACE(answer);
+        vqx_test::ScriptedFilterGraph scripted(answer, setup.filter->GetPin(1));
+        vqx_test::ScriptedGraphJoin join(setup.filter.Base(), &scripted, setup.graph.Graph(), L"filter");
+        EXPECT_EQ(answer == S_OK ? S_OK : VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out));
+        ASSERT_EQ(1, scripted.reconnectCalls);
+        EXPECT_EQ(rendererIn.Get(), scripted.reconnectedPin) << "the pin connected to the output";
+        EXPECT_TRUE(scripted.watchedType == other) << "the output takes the input type before the reconnection";
+    }
+    vqx_test::ScriptedFilterGraph scripted(S_OK, setup.filter->GetPin(1));
+    vqx_test::ScriptedGraphJoin join(setup.filter.Base(), &scripted, setup.graph.Graph(), L"filter");
+    ASSERT_EQ(S_OK, setup.filter.Base()->Pause());
+    EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out)) << "paused";
+    EXPECT_EQ(0, scripted.reconnectCalls);
+    EXPECT_EQ(S_OK, setup.filter.Base()->Stop());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "color_conv_ids.h"
+#include "vqxColorConv.h"
 #include "converter_graph.h"
 #include "expected_frames.h"
 

@@ -4,6 +4,8 @@
 
 #include "color_conv_filter.h"
 #include "converter_graph.h"
+#include "core/pixel_conversions.h"
+#include "scripted_filter_graph.h"
 
 namespace colorconv_test {
 namespace {
@@ -200,6 +202,64 @@ TEST_F(Negotiation, TransformRefusesAnInputTypeWithoutVideoInfo) {
     ASSERT_EQ(MakeVideoType(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48), &in), S_OK);
     in.SetFormatType(&FORMAT_VideoInfo2);
     EXPECT_EQ(filter->CheckTransform(&in, &out), VFW_E_TYPE_NOT_ACCEPTED);
+}
+
+// --- CheckTransform, both sides connected: another size by a reconnection of the output -------------------
+
+class Reconnection : public Negotiation {
+protected:
+    void SetUp() override {
+        Negotiation::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ConnectSource(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48)));
+        ASSERT_EQ(ConnectOutput(), S_OK);
+        ASSERT_EQ(MakeVideoType(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 96, 72), &otherInput), S_OK);
+        currentOutput = OutputType();
+    }
+    CMediaType otherInput, currentOutput;
+};
+
+TEST_F(Reconnection, OutputHoldsTheInputTypeWhenTheGraphIsAskedAndItsAnswerDecides) {
+    for (const HRESULT answer : {S_OK, E_FAIL}) {
+        SCOPED_TRACE(answer);
+        vqx_test::ScriptedFilterGraph scripted(answer, filter->GetPin(1));
+        vqx_test::ScriptedGraphJoin join(converterFilter.Get(), &scripted, graph.Get(), L"converter");
+        EXPECT_EQ(filter->CheckTransform(&otherInput, &currentOutput), answer == S_OK ? S_OK : VFW_E_TYPE_NOT_ACCEPTED);
+        ASSERT_EQ(scripted.reconnectCalls, 1);
+        EXPECT_EQ(scripted.reconnectedPin, rendererIn.Get()) << "the pin connected to the output";
+        EXPECT_TRUE(scripted.watchedType == otherInput) << "the output's type is the input type before it";
+    }
+}
+
+// Until the graph has reconnected the output, the output holds the input type: the same subtype on both
+// sides, so frames leave as packed YUV words.
+TEST_F(Reconnection, OutputHoldingTheInputTypeGivesPackedYuvWords) {
+    {
+        vqx_test::ScriptedFilterGraph later(S_OK, filter->GetPin(1));
+        vqx_test::ScriptedGraphJoin join(converterFilter.Get(), &later, graph.Get(), L"converter");
+        ASSERT_EQ(filter->CheckTransform(&otherInput, &currentOutput), S_OK);
+    }
+    RunToEnd();
+    const auto samples = renderer->Records();
+    ASSERT_EQ(samples.size(), 1u);
+    std::vector<BYTE> frame = Picture(0, 64 * 48 * 4);
+    std::vector<BYTE> expected(64 * 48 * 4);
+    ASSERT_EQ(vqx::colorconv::ConvertRgb32ToPackedYuv({64, 48}, frame.data(), frame.size(), expected.data(),
+                                                      expected.size()),
+              vqx::colorconv::kConverted);
+    EXPECT_EQ(samples[0].buffer, expected);
+}
+
+TEST_F(Reconnection, NoReconnectionUnlessStoppedOrWithoutDownstreamPin) {
+    vqx_test::ScriptedFilterGraph scripted(S_OK, filter->GetPin(1));
+    vqx_test::ScriptedGraphJoin join(converterFilter.Get(), &scripted, graph.Get(), L"converter");
+    ASSERT_EQ(converterFilter->Pause(), S_OK);
+    EXPECT_EQ(filter->CheckTransform(&otherInput, &currentOutput), VFW_E_TYPE_NOT_ACCEPTED);
+    ASSERT_EQ(converterFilter->Stop(), S_OK);
+    ASSERT_EQ(converterOut->Disconnect(), S_OK);
+    ASSERT_EQ(rendererIn->Disconnect(), S_OK);
+    EXPECT_EQ(filter->CheckTransform(&otherInput, &currentOutput), VFW_E_TYPE_NOT_ACCEPTED);
+    EXPECT_EQ(scripted.reconnectCalls, 0);
+    EXPECT_FALSE(filter->GetPin(1)->CurrentMediaType() == otherInput) << "nothing changed";
 }
 
 // --- DecideBufferSize -----------------------------------------------------------------------------

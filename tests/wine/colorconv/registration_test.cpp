@@ -1,5 +1,5 @@
 // The registered converter: found by its name, its class id, merit and pins, and no property set.
-#include "color_conv_ids.h"
+#include "vqxColorConv.h"
 #include "colorconv_test_support.h"
 
 namespace colorconv_test {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -54,6 +55,35 @@ TEST(FuncLibExports, WindowExportsOnAContextWithoutStream) {
     EXPECT_EQ(vqxDrawAreaResize(handle, 0, 0, 320, 240), VQX_ERR_DRAW_AREA);
     EXPECT_EQ(vqxFullScreenMode(handle, 5), VQX_OK);
     EXPECT_EQ(vqxShowWindow(handle, SW_HIDE), VQX_OK);
+    EXPECT_EQ(vqxClose(&handle), VQX_OK);
+}
+
+// The programs bind by ordinal: each ordinal must be the export of its name in the built library.
+TEST(FuncLibExports, EveryOrdinalIsTheExportOfItsName) {
+    const char* const names[] = {"vqxOpen",          "vqxClose",           "vqxSetConfig",       "vqxGetConfig",
+                                 "vqxSendStream",    "vqxRecvStream",      "vqxDrawAreaResize",  "vqxGetDrawAreaSize",
+                                 "vqxGetAvgFrameRate", "vqxFullScreenMode", "vqxShowWindow"};
+    HMODULE library = GetModuleHandleW(L"vqxFuncLib.dll");
+    ASSERT_NE(library, nullptr);
+    for (WORD ordinal = 1; ordinal <= 11; ++ordinal) {
+        const char* name = names[ordinal - 1];
+        const FARPROC byOrdinal = GetProcAddress(library, MAKEINTRESOURCEA(ordinal));
+        const FARPROC byName = GetProcAddress(library, name);
+        EXPECT_NE(byName, nullptr) << name;
+        EXPECT_EQ(byOrdinal, byName) << "ordinal " << ordinal << " is not " << name;
+    }
+    EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCEA(12)), nullptr);
+}
+
+// Run on a station with a real adapter, which tells its address (on_station_a.sh).
+TEST(FuncLibExports, DefaultLocalAddressIsTheFirstAdaptersAddress) {
+    const char* expected = std::getenv("VQX_EXPECTED_LOCAL_ADDRESS");
+    if (!expected) GTEST_SKIP() << "not on a station with a real adapter";
+    vqxHandle handle = vqxOpen();
+    ASSERT_NE(handle, nullptr);
+    NetworkConfig network{};
+    ASSERT_EQ(vqxGetConfig(handle, VQX_CONFIG_NETWORK, &network, sizeof network), VQX_OK);
+    EXPECT_STREQ(network.localAddress, expected);
     EXPECT_EQ(vqxClose(&handle), VQX_OK);
 }
 

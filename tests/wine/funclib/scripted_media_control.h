@@ -2,6 +2,8 @@
 // An IMediaControl whose Run result and reported state are scripted, to stand in for a graph's own.
 #include <dshow.h>
 
+#include "graph_record.h"
+
 namespace funclib_test {
 
 class ScriptedMediaControl final : public IMediaControl {

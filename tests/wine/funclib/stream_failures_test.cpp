@@ -1,23 +1,21 @@
 // vqxSendStream and vqxRecvStream where a step fails: the result, and what the context keeps.
 #include "socket/simple_socket.h"  // winsock2.h before windows.h
 
-#include <atomic>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
-#include <thread>
 #include <utility>
 
-#include "graph_helpers_fixture.h"
-#include "popup_window.h"
 #include "scripted_media_control.h"
+#include "stream_fixtures.h"
 #include "vqxFuncLib.h"
 
 namespace {
 
 using funclib_test::GraphHelpers;
+using funclib_test::GroupTalker;
 using funclib_test::MediaControlSwap;
+using funclib_test::RecvFailures;
 using funclib_test::ScriptedMediaControl;
+using funclib_test::StreamFailures;
 
 TEST_F(GraphHelpers, RunGraphGivesALateGraphOneSecond) {
     struct Case {
@@ -45,21 +43,30 @@ TEST_F(GraphHelpers, RunGraphGivesALateGraphOneSecond) {
     }
 }
 
-// The context of a fresh vqxOpen, on the fixture's graph record.
-class StreamFailures : public GraphHelpers {
-protected:
-    void SetUp() override {
-        GraphHelpers::SetUp();
-        const char anyAddress[16] = "0.0.0.0";
-        context_.config = vqx::ConfigStore::Defaults(anyAddress);
+TEST_F(GraphHelpers, TeardownStopsOnlyAGraphThatRan) {
+    for (const bool ran : {false, true}) {
+        SCOPED_TRACE(ran ? "ran" : "never ran");
+        if (!context_.graph) context_.graph = vqx::CreateGraphRecord();
+        ASSERT_NE(context_.graph, nullptr);
+        ScriptedMediaControl scripted(S_OK, State_Running);
+        IMediaControl* own = Record()->mediaControl;
+        Record()->mediaControl = &scripted;  // the teardown releases it in place of the graph's own
+        Record()->running = ran;
+        EXPECT_EQ(vqx::DestroyGraphRecord(&context_), 0);
+        own->Release();
+        EXPECT_EQ(scripted.stopCalls, ran ? 1 : 0);
     }
-    vqxHandle Handle() { return &context_; }
-    void ExpectEntries(std::initializer_list<const wchar_t*> names) {
-        ASSERT_EQ(Record()->entryCount, static_cast<int>(names.size()));
-        int i = 0;
-        for (const wchar_t* name : names) EXPECT_STREQ(Record()->entries[i++]->name, name);
-    }
-};
+}
+
+// vqxOpen and vqxClose initialise COM themselves, so this test leaves the apartment to them.
+TEST(FuncLibContext, CloseWithoutGraphRecordReportsItFreesTheContextAndClearsTheHandle) {
+    vqxHandle handle = vqxOpen();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(vqx::DestroyGraphRecord(handle), 0);
+    EXPECT_EQ(vqxClose(&handle), VQX_ERR_NO_GRAPH);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(vqxClose(&handle), VQX_ERR_NULL_HANDLE);
+}
 
 TEST_F(StreamFailures, SendWithoutGraphRecordFailsAtTheFirstAdd) {
     ASSERT_EQ(vqx::DestroyGraphRecord(&context_), 0);
@@ -112,6 +119,56 @@ TEST_F(StreamFailures, WindowExportsWithoutGraphRecordDoNothingAndSucceed) {
     EXPECT_EQ(rate, 1.5f);
 }
 
+TEST_F(StreamFailures, DrawAreaSizeWithoutRendererLeavesTheCallersValues) {
+    int32_t width = -7;
+    int32_t height = -8;
+    EXPECT_EQ(vqxGetDrawAreaSize(Handle(), &width, &height), VQX_OK);
+    EXPECT_EQ(width, -7);
+    EXPECT_EQ(height, -8);
+}
+
+// An IQualProp whose average frame rate is scripted.
+class ScriptedQualProp final : public IQualProp {
+public:
+    ScriptedQualProp(int hundredths, HRESULT result) : m_hundredths(hundredths), m_result(result) {}
+    STDMETHODIMP QueryInterface(REFIID, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }  // lives on the test's stack
+    STDMETHODIMP get_FramesDroppedInRenderer(int*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_FramesDrawn(int*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_AvgFrameRate(int* rate) override {
+        if (SUCCEEDED(m_result)) *rate = m_hundredths;
+        return m_result;
+    }
+    STDMETHODIMP get_Jitter(int*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_AvgSyncOffset(int*) override { return E_NOTIMPL; }
+    STDMETHODIMP get_DevSyncOffset(int*) override { return E_NOTIMPL; }
+
+private:
+    const int m_hundredths;
+    const HRESULT m_result;
+};
+
+TEST_F(StreamFailures, AverageFrameRateIsTheReportInHundredths) {
+    struct Case {
+        int hundredths;
+        HRESULT result;
+        float expected;
+    } cases[] = {{2997, S_OK, 29.97f}, {1500, S_OK, 15.0f}, {0, S_OK, 0.0f}, {2997, E_FAIL, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hundredths);
+        ScriptedQualProp statistics(c.hundredths, c.result);
+        context_.qualProp = &statistics;
+        float rate = -1.0f;
+        EXPECT_EQ(vqxGetAvgFrameRate(Handle(), &rate), VQX_OK);
+        EXPECT_EQ(rate, c.expected) << "a rate that is not reported reads as 0";
+        context_.qualProp = nullptr;
+    }
+}
+
 TEST_F(StreamFailures, WindowExportsReachTheGraphsVideoWindow) {
     ASSERT_NO_FATAL_FAILURE(AddVideoRenderer());
     IVideoWindow* window = Record()->videoWindow;
@@ -140,52 +197,6 @@ TEST_F(StreamFailures, WindowExportsReachTheGraphsVideoWindow) {
         EXPECT_EQ(shown, visible) << command;
     }
 }
-
-// Sends a stream header (display 800 x 600) to a group every 20 ms while it lives.
-class GroupTalker {
-public:
-    GroupTalker(const char* group, std::uint16_t port) {
-        m_socket.Create();
-        m_socket.SetDestination(group, port);
-        m_thread = std::thread([this] {
-            std::uint8_t header[132] = {};
-            header[84] = 800 & 0xFF;
-            header[85] = 800 >> 8;
-            header[86] = 600 & 0xFF;
-            header[87] = 600 >> 8;
-            while (!m_stop) {
-                m_socket.SendAll(header, sizeof header);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        });
-    }
-    ~GroupTalker() {
-        m_stop = true;
-        m_thread.join();
-        m_socket.Close();
-    }
-
-private:
-    CSimpleMulticastSocket m_socket;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
-class RecvFailures : public StreamFailures {
-protected:
-    void SetUp() override {
-        StreamFailures::SetUp();
-        m_owner = MakePopupWindow(L"vqxFailureOwner", DefWindowProcW,
-                                  static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), 0, 0, 320, 240);
-    }
-    void TearDown() override {
-        StreamFailures::TearDown();
-        DestroyWindow(m_owner);
-    }
-    // Listens on group `channel` (239.192.19.(100 + channel)) at `port`.
-    void Listen(std::uint16_t channel, std::uint16_t port) { context_.config.recvChannel = {channel, port}; }
-    HWND m_owner = nullptr;
-};
 
 TEST_F(RecvFailures, ProbedStreamWithoutGraphRecordFailsAtTheFirstAdd) {
     Listen(6, 20611);
