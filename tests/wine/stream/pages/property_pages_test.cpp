@@ -73,6 +73,8 @@ struct PageKind {
     HRESULT (*write)(IUnknown* filter, const char* address, unsigned short port);
 };
 
+void PrintTo(const PageKind& kind, std::ostream* out) { *out << kind.name; }
+
 const PageKind kPageKinds[] = {
     {"SendPage", &CLSID_vqxDataSendProp, &CLSID_vqxDataSend, &CLSID_vqxDataRecv, IDC_SEND_ADDRESS, IDC_SEND_PORT,
      ReadSendTarget, WriteSendTarget},
