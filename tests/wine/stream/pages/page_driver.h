@@ -1,6 +1,8 @@
 #pragma once
 // A property page of the class factory driven as a property frame drives it: a page site that records the
 // status changes it hears, a parent window, and the frame's calls one by one; the page's controls read back.
+// Wine's own frame (OleCreatePropertyFrame) ignores the site's status changes and never calls Apply or
+// SetObjects(0, NULL), so the frame's documented calls are made here.
 #include "com_test_support.h"  // gtest before the platform headers
 
 #include <ocidl.h>

@@ -40,26 +40,22 @@ HRESULT WriteRecord(IUnknown* filter, const GUID& set, Record record) {
     return FAILED(hr) ? hr : properties->Set(set, 0, nullptr, 0, &record, sizeof record);
 }
 
-Target ReadSendTarget(IUnknown* filter) {
-    const auto record = ReadRecord<SendSettings>(filter, vqxDataSendPropSet);
-    return {record.destinationAddress, record.port};
-}
-HRESULT WriteSendTarget(IUnknown* filter, const char* address, unsigned short port) {
-    auto record = ReadRecord<SendSettings>(filter, vqxDataSendPropSet);
-    std::strncpy(record.destinationAddress, address, sizeof record.destinationAddress - 1);
-    record.port = port;
-    return WriteRecord(filter, vqxDataSendPropSet, record);
-}
-Target ReadRecvTarget(IUnknown* filter) {
-    const auto record = ReadRecord<RecvSettings>(filter, vqxDataRecvPropSet);
-    return {record.address, record.port};
-}
-HRESULT WriteRecvTarget(IUnknown* filter, const char* address, unsigned short port) {
-    auto record = ReadRecord<RecvSettings>(filter, vqxDataRecvPropSet);
-    std::strncpy(record.address, address, sizeof record.address - 1);
-    record.port = port;
-    return WriteRecord(filter, vqxDataRecvPropSet, record);
-}
+// The address field and the port of a filter's record, through the filter's property set.
+template <class Record, const GUID& Set, char (Record::*Address)[16]>
+struct TargetOf {
+    static Target Read(IUnknown* filter) {
+        const auto record = ReadRecord<Record>(filter, Set);
+        return {record.*Address, record.port};
+    }
+    static HRESULT Write(IUnknown* filter, const char* address, unsigned short port) {
+        auto record = ReadRecord<Record>(filter, Set);
+        std::strncpy(record.*Address, address, sizeof(record.*Address) - 1);
+        record.port = port;
+        return WriteRecord(filter, Set, record);
+    }
+};
+using SendTarget = TargetOf<SendSettings, vqxDataSendPropSet, &SendSettings::destinationAddress>;
+using RecvTarget = TargetOf<RecvSettings, vqxDataRecvPropSet, &RecvSettings::address>;
 
 // What the two pages have alike: the filter behind the page, and the controls of its address and port.
 struct PageKind {
@@ -77,9 +73,9 @@ void PrintTo(const PageKind& kind, std::ostream* out) { *out << kind.name; }
 
 const PageKind kPageKinds[] = {
     {"SendPage", &CLSID_vqxDataSendProp, &CLSID_vqxDataSend, &CLSID_vqxDataRecv, IDC_SEND_ADDRESS, IDC_SEND_PORT,
-     ReadSendTarget, WriteSendTarget},
+     SendTarget::Read, SendTarget::Write},
     {"RecvPage", &CLSID_vqxDataRecvProp, &CLSID_vqxDataRecv, &CLSID_vqxDataSend, IDC_RECV_ADDRESS, IDC_RECV_PORT,
-     ReadRecvTarget, WriteRecvTarget},
+     RecvTarget::Read, RecvTarget::Write},
 };
 
 class PropertyPageTest : public vqx_test::ComTest, public ::testing::WithParamInterface<PageKind> {
@@ -311,16 +307,32 @@ TEST_F(RecvPageTest, EachFieldReachesItsOwnPlaceAndTheLastSixBytesStay) {
     EXPECT_EQ(now.acceptVideo, 1);
 }
 
-TEST_F(RecvPageTest, NumberFieldsFollowThePortsRule) {
-    Show();
-    page->Type(IDC_RECV_WIDTH, L"70000");
-    page->Type(IDC_RECV_HEIGHT, L"-1");
-    page->Type(IDC_RECV_FPS, L"");
-    ApplyAndClose();
-    const RecvSettings now = Current();
-    EXPECT_EQ(now.width, 4464);
-    EXPECT_EQ(now.height, 65535);
-    EXPECT_EQ(now.frameRate, 30);
+TEST_F(RecvPageTest, PictureFieldsFollowThePortsRuleAndAFrameRateOfZeroIsRefusedByTheFilter) {
+    const struct {
+        const char* what;
+        const wchar_t* width;
+        const wchar_t* height;
+        const wchar_t* frameRate;
+        unsigned wantWidth, wantHeight, wantFrameRate;
+    } cases[] = {
+        {"low 16 bits, empty keeps", L"70000", L"-1", L"", 4464, 65535, 30},
+        {"frame rate 0: the whole record refused", L"640", L"480", L"0", 1280, 720, 30},
+    };
+    const RecvSettings start = Current();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(WriteRecord(filter.Get(), vqxDataRecvPropSet, start), S_OK);
+        page = std::make_unique<PageDriver>(CLSID_vqxDataRecvProp);
+        Show();
+        page->Type(IDC_RECV_WIDTH, c.width);
+        page->Type(IDC_RECV_HEIGHT, c.height);
+        page->Type(IDC_RECV_FPS, c.frameRate);
+        ApplyAndClose();
+        const RecvSettings now = Current();
+        EXPECT_EQ(now.width, c.wantWidth);
+        EXPECT_EQ(now.height, c.wantHeight);
+        EXPECT_EQ(now.frameRate, c.wantFrameRate);
+    }
 }
 
 TEST_F(RecvPageTest, ADataTypeAboveTheListShowsNothingAndIsStoredAsRGB) {
@@ -343,16 +355,6 @@ TEST_F(RecvPageTest, ATypedDataTypeIsStoredAsRGB) {
     EXPECT_EQ(Selected(), CB_ERR);
     ApplyAndClose();
     EXPECT_EQ(Current().dataType, RecvDataRGB);
-}
-
-TEST_F(RecvPageTest, AFrameRateOfZeroMakesTheFilterRefuseTheWholeRecord) {
-    Show();
-    page->Type(IDC_RECV_FPS, L"0");
-    page->Type(IDC_RECV_WIDTH, L"640");
-    ApplyAndClose();
-    const RecvSettings now = Current();
-    EXPECT_EQ(now.frameRate, 30);
-    EXPECT_EQ(now.width, 1280);
 }
 
 }  // namespace
