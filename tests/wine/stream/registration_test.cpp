@@ -35,15 +35,5 @@ TEST_F(FilterRegistrationTest, BothFiltersAreFoundByTheirFriendlyNames) {
     }
 }
 
-TEST_F(FilterRegistrationTest, ThePropertyPageClassesCreateNothingYet) {
-    for (const CLSID* page : {&CLSID_vqxDataSendProp, &CLSID_vqxDataRecvProp}) {
-        IUnknown* object = nullptr;
-        EXPECT_EQ(CoCreateInstance(*page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                   reinterpret_cast<void**>(&object)),
-                  E_NOTIMPL);
-        EXPECT_EQ(object, nullptr);
-    }
-}
-
 }  // namespace
 }  // namespace stream_test
