@@ -172,6 +172,12 @@ HWND Program::WaitForMessageBox(const wchar_t* caption, DWORD timeoutMs) const {
 
 // --- helpers --------------------------------------------------------------------------------------------------
 
+bool UseWineFramedWindows(const std::wstring& programFileName) {
+    std::wstring key = L"Software\\Wine\\AppDefaults\\" + programFileName + L"\\X11 Driver";
+    const wchar_t value[] = L"N";
+    return RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Managed", REG_SZ, value, sizeof(value)) == ERROR_SUCCESS;
+}
+
 std::wstring ExecutableFolder() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -260,6 +266,12 @@ void PressKey(HWND window, UINT virtualKey) {
 
 void TypeText(HWND window, const std::wstring& text) {
     for (wchar_t character : text) PostMessageW(window, WM_CHAR, character, 1);
+}
+
+bool Activate(HWND window) {
+    if (!window || !SetForegroundWindow(window)) return false;
+    Flush(window);
+    return GetForegroundWindow() == window;
 }
 
 HWND FocusedWindow(HWND anyWindowOfThread) {
@@ -441,6 +453,21 @@ bool SaveScreenshot(HWND window, const std::wstring& pngPath) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return saved;
+}
+
+std::wstring ScreenshotPath(const std::wstring& name) {
+    wchar_t folder[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableW(L"VQX_SCREENSHOT_DIR", folder, MAX_PATH);
+    std::wstring path;
+    if (length > 0 && length < MAX_PATH) {
+        path = folder;
+        if (path[0] == L'/') path = L"Z:" + path;
+        if (path.back() != L'\\' && path.back() != L'/') path += L'\\';
+    } else {
+        GetTempPathW(MAX_PATH, folder);
+        path = folder;
+    }
+    return path + name;
 }
 
 }  // namespace vqx_test::gui

@@ -47,6 +47,12 @@ private:
     PROCESS_INFORMATION m_info{};
 };
 
+// Under Wine: lets the program's windows go unmanaged, framed by Wine itself, for programs started from now
+// on. With no window manager on the display, a managed window that is hidden or destroyed waits 2 seconds
+// for the manager, and has no caption in screenshots. Takes the program's file name ("x.exe"); no effect
+// on Windows.
+bool UseWineFramedWindows(const std::wstring& programFileName);
+
 // The folder of the test executable, with a trailing backslash (programs under test are built beside it).
 std::wstring ExecutableFolder();
 
@@ -83,6 +89,9 @@ bool MoveSlider(HWND dialog, int id, int position);
 void PressKey(HWND window, UINT virtualKey);
 // WM_CHAR for each character.
 void TypeText(HWND window, const std::wstring& text);
+// Makes the top-level window the active one, as a click on its caption does (a dialog gives the focus back
+// to the control that had it).
+bool Activate(HWND window);
 // The window that has the keyboard focus in the thread of the given window.
 HWND FocusedWindow(HWND anyWindowOfThread);
 
@@ -115,5 +124,8 @@ bool DismissMessageBox(HWND box, int buttonId);
 // --- pictures ---------------------------------------------------------------------------------------------
 // What the screen shows of the window (the whole screen for null), as a PNG file.
 bool SaveScreenshot(HWND window, const std::wstring& pngPath);
+// Where a test keeps its screenshot of this name: the folder named by VQX_SCREENSHOT_DIR (a Unix path is
+// taken on drive Z:), else the temporary folder.
+std::wstring ScreenshotPath(const std::wstring& name);
 
 }  // namespace vqx_test::gui
