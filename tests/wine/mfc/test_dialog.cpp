@@ -55,6 +55,7 @@ protected:
         DDX_Control(pDX, IDC_SLIDER, m_slider);
         DDX_Control(pDX, IDC_LIST, m_list);
         DDX_Control(pDX, IDC_CLOSE_ON_OK, m_closeOnOk);
+        DDX_Control(pDX, IDC_IP_ADDRESS, m_address);
     }
 
     BOOL OnInitDialog() override {
@@ -127,6 +128,51 @@ protected:
     afx_msg void OnQueryIcon() {
         LRESULT icon = SendMessage(WM_QUERYDRAGICON);
         Log(reinterpret_cast<HICON>(icon) == m_hIcon && m_hIcon ? L"dragicon:own" : L"dragicon:other");
+    }
+
+    // Each control class's members on the dialog's real controls; the results go to the log.
+    afx_msg void OnUseControls() {
+        CString entry;
+        m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 3);
+        for (int i = 0; i < 3; ++i) m_images.Add(::LoadIconW(nullptr, IDI_APPLICATION));
+        HIMAGELIST previous = m_list.SetImageList(&m_images, LVSIL_SMALL);
+        m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        m_list.ModifyStyle(LVS_TYPEMASK, LVS_LIST);
+        m_list.InsertItem(3, L"fourth", 2);
+        m_list.SetItemText(3, 1, CString(L'w', 600));
+        m_list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+        POSITION position = m_list.GetFirstSelectedItemPosition();
+        int selected = m_list.GetNextSelectedItem(position);
+        entry.Format(L"list:%d:%d:%d:%d:%d:%s:%d", m_images.GetImageCount(), previous == nullptr,
+                     m_list.GetItemCount(), m_list.GetItemText(3, 1).GetLength(), selected,
+                     position == nullptr ? L"end" : L"more", (m_list.GetExtendedStyle() & LVS_EX_FULLROWSELECT) != 0);
+        Log(entry);
+
+        m_combo.InsertString(0, L"zero");
+        int gamma = m_combo.FindStringExact(-1, L"gamma");
+        CString text;
+        m_combo.GetLBText(gamma, text);
+        int chosen = m_combo.SelectString(-1, L"del");
+        entry.Format(L"combo:%d:%d:%s:%d:%d", m_combo.GetCount(), gamma, text.GetString(), chosen, m_combo.GetCurSel());
+        Log(entry);
+
+        m_slider.SetRange(1, 8, TRUE);
+        m_slider.SetTicFreq(1);
+        m_slider.SetLineSize(1);
+        m_slider.SetPos(9);  // beyond the range: the trackbar keeps it at the end
+        entry.Format(L"slider:%d:%d:%d", m_slider.GetRangeMin(), m_slider.GetRangeMax(), m_slider.GetPos());
+        Log(entry);
+
+        BOOL blank = m_address.IsBlank();
+        m_address.SetAddress(192, 168, 0, 250);
+        BYTE a = 0, b = 0, c = 0, d = 0;
+        int filled = m_address.GetAddress(a, b, c, d);
+        entry.Format(L"ip:%d:%d:%u.%u.%u.%u", blank, filled, a, b, c, d);
+        Log(entry);
+
+        m_closeOnOk.SetCheck(BST_CHECKED);
+        entry.Format(L"check:%d", m_closeOnOk.GetCheck());
+        Log(entry);
     }
 
     afx_msg void OnOverridden() { Log(L"derived:overridden"); }
@@ -205,6 +251,8 @@ private:
     CSliderCtrl m_slider;
     CListCtrl m_list;
     CButton m_closeOnOk;
+    CIPAddressCtrl m_address;
+    CImageList m_images;
 };
 
 BEGIN_MESSAGE_MAP(CTestDialog, CBaseTestDialog)
@@ -213,6 +261,7 @@ BEGIN_MESSAGE_MAP(CTestDialog, CBaseTestDialog)
     ON_BN_CLICKED(IDC_OVERRIDDEN, &CTestDialog::OnOverridden)
     ON_BN_CLICKED(IDC_END, &CTestDialog::OnEnd)
     ON_BN_CLICKED(IDC_QUERY_ICON, &CTestDialog::OnQueryIcon)
+    ON_BN_CLICKED(IDC_USE_CONTROLS, &CTestDialog::OnUseControls)
     ON_BN_CLICKED(IDC_START_TIMER, &CTestDialog::OnStartTimer)
     ON_BN_CLICKED(IDC_SAVE_DATA, &CTestDialog::OnSaveData)
     ON_BN_CLICKED(IDC_LOAD_DATA, &CTestDialog::OnLoadData)

@@ -23,6 +23,8 @@
 #define IDC_OPEN_FILE 1015
 #define IDC_SAVE_FILE 1016
 #define IDC_QUERY_ICON 1017
+#define IDC_IP_ADDRESS 1018
+#define IDC_USE_CONTROLS 1019
 
 // Commands without a control (as menus and accelerators send them).
 #define ID_DIALOG_COMMAND 40001
