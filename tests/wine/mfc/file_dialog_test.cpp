@@ -1,5 +1,7 @@
 // The file dialogs: opened by the program, answered and dismissed by the test.
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "layer_dialog.h"
 
@@ -8,12 +10,38 @@ namespace {
 
 class FileDialog : public LayerDialog {
 protected:
-    // The program's file dialog: its top-level dialog window other than the test dialog.
-    HWND WaitForFileDialog() {
+    void TearDown() override {
+        for (const auto& path : m_files) _wremove(path.c_str());
+    }
+
+    // A file in the temporary folder (removed after the test); made empty when `create` is set.
+    std::wstring TemporaryFile(const wchar_t* name, bool create) {
+        wchar_t folder[MAX_PATH] = {};
+        GetTempPathW(MAX_PATH, folder);
+        std::wstring path = std::wstring(folder) + name;
+        if (create) {
+            FILE* file = _wfopen(path.c_str(), L"w");
+            EXPECT_TRUE(file);
+            if (file) fclose(file);
+        }
+        m_files.push_back(path);
+        return path;
+    }
+
+    // Starts the program and clicks the button that opens a file dialog; that dialog's window.
+    HWND OpenFileDialog(int button) {
+        if (!Start()) return nullptr;
+        ClearLog();
+        if (!gui::Click(dialog, button)) return nullptr;
+        return WaitForNewDialog({dialog});
+    }
+
+    // A dialog-class window of the program other than those known.
+    HWND WaitForNewDialog(const std::vector<HWND>& known) {
         HWND found = nullptr;
         gui::WaitUntil([&] {
             for (HWND window : program.Windows(L"#32770")) {
-                if (window != dialog) found = window;
+                if (std::find(known.begin(), known.end(), window) == known.end()) found = window;
             }
             return found != nullptr;
         });
@@ -26,64 +54,49 @@ protected:
         HWND name = gui::FindDescendant(fileDialog, L"Edit");
         return name && gui::SetText(name, path) && gui::Click(fileDialog, IDOK);
     }
+
+    bool LogBecomes(const std::wstring& expected) {
+        return gui::WaitUntil([&] { return Log() == expected; });
+    }
+
+private:
+    std::vector<std::wstring> m_files;
 };
 
-std::wstring TemporaryIni(const wchar_t* name) {
-    wchar_t folder[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name;
-}
-
 TEST_F(FileDialog, CancelGivesIdCancelAndNoPath) {
-    ASSERT_TRUE(Start());
-    ClearLog();
-    ASSERT_TRUE(gui::Click(dialog, IDC_OPEN_FILE));
-    HWND fileDialog = WaitForFileDialog();
+    HWND fileDialog = OpenFileDialog(IDC_OPEN_FILE);
     ASSERT_TRUE(fileDialog);
     EXPECT_TRUE(gui::SaveScreenshot(nullptr, gui::ScreenshotPath(L"mfc_open_file_dialog.png")));
     ASSERT_TRUE(gui::Click(fileDialog, IDCANCEL));
-    EXPECT_TRUE(gui::WaitUntil([&] { return Log() == L"open:2:;"; })) << "log: " << Log().size();
+    EXPECT_TRUE(LogBecomes(L"open:2:;"));
 }
 
 TEST_F(FileDialog, OpenGivesTheChosenExistingFile) {
-    std::wstring path = TemporaryIni(L"mfc_open_test.ini");
-    FILE* file = _wfopen(path.c_str(), L"w");
-    ASSERT_TRUE(file);
-    fclose(file);
-    ASSERT_TRUE(Start());
-    ClearLog();
-    ASSERT_TRUE(gui::Click(dialog, IDC_OPEN_FILE));
-    HWND fileDialog = WaitForFileDialog();
+    std::wstring path = TemporaryFile(L"mfc_open_test.ini", true);
+    HWND fileDialog = OpenFileDialog(IDC_OPEN_FILE);
     ASSERT_TRUE(fileDialog);
     ASSERT_TRUE(ChooseFile(fileDialog, path));
-    EXPECT_TRUE(gui::WaitUntil([&] { return Log() == L"open:1:" + path + L";"; }));
-    _wremove(path.c_str());
+    EXPECT_TRUE(LogBecomes(L"open:1:" + path + L";"));
 }
 
 TEST_F(FileDialog, SaveOverAnExistingFileAsksFirstAndAddsTheDefaultExtension) {
-    std::wstring path = TemporaryIni(L"mfc_save_test.ini");
-    FILE* file = _wfopen(path.c_str(), L"w");
-    ASSERT_TRUE(file);
-    fclose(file);
-    ASSERT_TRUE(Start());
-    ClearLog();
-    ASSERT_TRUE(gui::Click(dialog, IDC_SAVE_FILE));
-    HWND fileDialog = WaitForFileDialog();
+    std::wstring path = TemporaryFile(L"mfc_save_test.ini", true);
+    HWND fileDialog = OpenFileDialog(IDC_SAVE_FILE);
     ASSERT_TRUE(fileDialog);
-    std::wstring withoutExtension = path.substr(0, path.size() - 4);
-    ASSERT_TRUE(ChooseFile(fileDialog, withoutExtension));
-    // The overwrite question: a further dialog window of the program.
-    HWND question = nullptr;
-    ASSERT_TRUE(gui::WaitUntil([&] {
-        for (HWND window : program.Windows(L"#32770")) {
-            if (window != dialog && window != fileDialog) question = window;
-        }
-        return question != nullptr;
-    }));
+    ASSERT_TRUE(ChooseFile(fileDialog, path.substr(0, path.size() - 4)));
+    HWND question = WaitForNewDialog({dialog, fileDialog});
+    ASSERT_TRUE(question);
     EXPECT_FALSE(gui::MessageBoxText(question).empty());
     ASSERT_TRUE(gui::DismissMessageBox(question, IDYES));
-    EXPECT_TRUE(gui::WaitUntil([&] { return Log() == L"saveas:1:" + path + L";"; }));
-    _wremove(path.c_str());
+    EXPECT_TRUE(LogBecomes(L"saveas:1:" + path + L";"));
+}
+
+TEST_F(FileDialog, SaveToANewFileAsksNothing) {
+    std::wstring path = TemporaryFile(L"mfc_new_file.ini", false);
+    HWND fileDialog = OpenFileDialog(IDC_SAVE_FILE);
+    ASSERT_TRUE(fileDialog);
+    ASSERT_TRUE(ChooseFile(fileDialog, path));
+    EXPECT_TRUE(LogBecomes(L"saveas:1:" + path + L";"));
 }
 
 }  // namespace
