@@ -5,6 +5,14 @@
 namespace mfc_test {
 namespace {
 
+bool HasIcon(HWND box) {
+    for (int i = 0;; ++i) {
+        HWND control = gui::FindDescendant(box, L"Static", i);
+        if (!control) return false;
+        if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return true;
+    }
+}
+
 TEST_F(LayerDialog, DoModalReturnsTheValueGivenToEndDialog) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(gui::Click(dialog, IDC_END));
@@ -49,6 +57,20 @@ TEST_F(LayerDialog, BindingAControlTheTemplateLacksLeavesTheDialogWorking) {
     ASSERT_TRUE(Start(L"missing-control", L"Missing control"));
     gui::PressKey(gui::FocusedWindow(dialog), VK_RETURN);
     EXPECT_EQ(ModalResult(), L"DoModal 1, destroyed 0");
+}
+
+TEST_F(LayerDialog, WindowMessageBoxHasItsCaptionIconAndButtons) {
+    ASSERT_TRUE(Start());
+    ClearLog();
+    ASSERT_TRUE(gui::Click(dialog, IDC_MESSAGE_BOX));
+    HWND box = program.WaitForMessageBox(L"Own caption");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(gui::MessageBoxText(box), L"Replace the settings?");
+    EXPECT_TRUE(HasIcon(box));
+    EXPECT_TRUE(GetDlgItem(box, IDYES));
+    EXPECT_EQ(GetWindowLongPtrW(box, GWLP_HWNDPARENT), reinterpret_cast<LONG_PTR>(dialog));  // owned by the dialog
+    ASSERT_TRUE(gui::DismissMessageBox(box, IDNO));
+    EXPECT_EQ(Log(), L"box:7;");
 }
 
 }  // namespace

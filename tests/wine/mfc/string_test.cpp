@@ -35,6 +35,12 @@ const FormatCase kFormatCases[] = {
     {"unsigned fields", [] { return Formatted(L"%u.%u.%u.%u", 239u, 192u, 19u, 115u); }, L"239.192.19.115"},
     {"negative and percent", [] { return Formatted(L"%d%%", -5); }, L"-5%"},
     {"empty", [] { return Formatted(L""); }, L""},
+    {"string objects as texts", [] {
+         CString text;
+         text.Format(L"%s/%s:%d", CString(L"送信"), L"plain", 3);
+         return text;
+     },
+     L"送信/plain:3"},
 };
 
 class StringFormat : public ::testing::TestWithParam<FormatCase> {};

@@ -175,6 +175,13 @@ protected:
         Log(entry);
     }
 
+    afx_msg void OnMessageBox() {
+        int answer = MessageBox(L"Replace the settings?", L"Own caption", MB_YESNO | MB_ICONWARNING);
+        CString entry;
+        entry.Format(L"box:%d", answer);
+        Log(entry);
+    }
+
     afx_msg void OnOverridden() { Log(L"derived:overridden"); }
     afx_msg void OnEnd() { EndDialog(END_BUTTON_RESULT); }
     afx_msg void OnStartTimer() { SetTimer(TEST_TIMER_ID, 20); }
@@ -262,6 +269,7 @@ BEGIN_MESSAGE_MAP(CTestDialog, CBaseTestDialog)
     ON_BN_CLICKED(IDC_END, &CTestDialog::OnEnd)
     ON_BN_CLICKED(IDC_QUERY_ICON, &CTestDialog::OnQueryIcon)
     ON_BN_CLICKED(IDC_USE_CONTROLS, &CTestDialog::OnUseControls)
+    ON_BN_CLICKED(IDC_MESSAGE_BOX, &CTestDialog::OnMessageBox)
     ON_BN_CLICKED(IDC_START_TIMER, &CTestDialog::OnStartTimer)
     ON_BN_CLICKED(IDC_SAVE_DATA, &CTestDialog::OnSaveData)
     ON_BN_CLICKED(IDC_LOAD_DATA, &CTestDialog::OnLoadData)

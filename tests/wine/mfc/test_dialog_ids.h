@@ -25,6 +25,7 @@
 #define IDC_QUERY_ICON 1017
 #define IDC_IP_ADDRESS 1018
 #define IDC_USE_CONTROLS 1019
+#define IDC_MESSAGE_BOX 1020
 
 // Commands without a control (as menus and accelerators send them).
 #define ID_DIALOG_COMMAND 40001
