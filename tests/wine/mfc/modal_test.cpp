@@ -5,14 +5,6 @@
 namespace mfc_test {
 namespace {
 
-bool HasIcon(HWND box) {
-    for (int i = 0;; ++i) {
-        HWND control = gui::FindDescendant(box, L"Static", i);
-        if (!control) return false;
-        if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) return true;
-    }
-}
-
 TEST_F(LayerDialog, DoModalReturnsTheValueGivenToEndDialog) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(gui::Click(dialog, IDC_END));
@@ -66,7 +58,7 @@ TEST_F(LayerDialog, WindowMessageBoxHasItsCaptionIconAndButtons) {
     HWND box = program.WaitForMessageBox(L"Own caption");
     ASSERT_TRUE(box);
     EXPECT_EQ(gui::MessageBoxText(box), L"Replace the settings?");
-    EXPECT_TRUE(HasIcon(box));
+    EXPECT_TRUE(gui::MessageBoxHasIcon(box));
     EXPECT_TRUE(GetDlgItem(box, IDYES));
     EXPECT_EQ(GetWindowLongPtrW(box, GWLP_HWNDPARENT), reinterpret_cast<LONG_PTR>(dialog));  // owned by the dialog
     ASSERT_TRUE(gui::DismissMessageBox(box, IDNO));

@@ -402,17 +402,27 @@ int IpAddress(HWND control, DWORD* address) {
 
 // --- message boxes --------------------------------------------------------------------------------------------
 
+namespace {
+
+bool IsIcon(HWND control) { return (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON; }
+
+// The first static control of the box that passes the test, else null.
+HWND FindStatic(HWND box, const std::function<bool(HWND)>& test) {
+    for (int i = 0;; ++i) {
+        HWND control = FindDescendant(box, L"Static", i);
+        if (!control || test(control)) return control;
+    }
+}
+
+}  // namespace
+
 std::wstring MessageBoxText(HWND box) {
     // The box's text is its static control 0xFFFF; else the first static with text that is no icon.
     if (HWND text = GetDlgItem(box, 0xFFFF)) return Text(text);
-    for (int i = 0;; ++i) {
-        HWND control = FindDescendant(box, L"Static", i);
-        if (!control) return {};
-        if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
-        std::wstring text = Text(control);
-        if (!text.empty()) return text;
-    }
+    return Text(FindStatic(box, [](HWND control) { return !IsIcon(control) && !Text(control).empty(); }));
 }
+
+bool MessageBoxHasIcon(HWND box) { return FindStatic(box, &IsIcon) != nullptr; }
 
 bool DismissMessageBox(HWND box, int buttonId) {
     HWND button = GetDlgItem(box, buttonId);

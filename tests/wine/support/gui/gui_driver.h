@@ -118,6 +118,8 @@ int IpAddress(HWND control, DWORD* address);
 
 // --- message boxes ----------------------------------------------------------------------------------------
 std::wstring MessageBoxText(HWND box);
+// Whether the box shows an icon (error, warning, information, question).
+bool MessageBoxHasIcon(HWND box);
 // Clicks the box's button (IDOK, IDCANCEL, IDYES, ...) and waits until the box is gone.
 bool DismissMessageBox(HWND box, int buttonId);
 
