@@ -22,7 +22,7 @@ const DispatchCase kDispatchCases[] = {
     {"slider scroll with its bound object",
      [](HWND d) { return gui::MoveSlider(d, IDC_SLIDER, 3); }, L"hscroll:slider:3:3;"},
     {"command without control (menu, accelerator)",
-     [](HWND d) { return PostMessageW(d, WM_COMMAND, MAKEWPARAM(ID_DIALOG_COMMAND, 0), 0) != 0; }, L"command;"},
+     [](HWND d) { return gui::ChooseCommand(d, ID_DIALOG_COMMAND); }, L"command;"},
     {"command routed on to the application",
      [](HWND d) { return PostMessageW(d, WM_COMMAND, MAKEWPARAM(ID_APP_COMMAND, 1), 0) != 0; }, L"app:command;"},
     {"message with a result", [](HWND d) { return gui::Click(d, IDC_QUERY_ICON); }, L"dragicon:own;"},

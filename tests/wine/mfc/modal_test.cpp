@@ -45,6 +45,12 @@ TEST_F(LayerDialog, CloseBoxReachesOnClose) {
     EXPECT_EQ(ModalResult(), L"DoModal 2, destroyed 1");
 }
 
+TEST_F(LayerDialog, AltF4ReachesOnClose) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(gui::PressChord(dialog, {VK_MENU, VK_F4}));
+    EXPECT_EQ(ModalResult(), L"DoModal 2, destroyed 1");
+}
+
 TEST_F(LayerDialog, BindingAControlTheTemplateLacksLeavesTheDialogWorking) {
     ASSERT_TRUE(Start(L"missing-control", L"Missing control"));
     gui::PressKey(gui::FocusedWindow(dialog), VK_RETURN);

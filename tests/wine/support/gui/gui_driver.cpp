@@ -264,6 +264,24 @@ void PressKey(HWND window, UINT virtualKey) {
     PostMessageW(window, WM_KEYUP, virtualKey, up);
 }
 
+bool PressChord(HWND window, const std::vector<UINT>& virtualKeys) {
+    if (!Activate(window)) return false;
+    std::vector<INPUT> inputs;
+    auto key = [&](UINT virtualKey, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = static_cast<WORD>(virtualKey);
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (UINT virtualKey : virtualKeys) key(virtualKey, 0);
+    for (auto it = virtualKeys.rbegin(); it != virtualKeys.rend(); ++it) key(*it, KEYEVENTF_KEYUP);
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+bool ChooseCommand(HWND window, WORD id) { return window && PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
 void TypeText(HWND window, const std::wstring& text) {
     for (wchar_t character : text) PostMessageW(window, WM_CHAR, character, 1);
 }

@@ -87,6 +87,11 @@ bool MoveSlider(HWND dialog, int id, int position);
 // loop, so Enter and Escape reach the dialog's default and cancel commands); use FocusedWindow for the
 // window that would get them.
 void PressKey(HWND window, UINT virtualKey);
+// A chord as the keyboard gives it (Alt+F4, Ctrl+Enter: modifiers first): the window is activated and the
+// keys go through the system's input queue, so accelerators and the system keys see the modifiers.
+bool PressChord(HWND window, const std::vector<UINT>& virtualKeys);
+// The WM_COMMAND of a menu item or accelerator with this id (no control), as choosing the item gives it.
+bool ChooseCommand(HWND window, WORD id);
 // WM_CHAR for each character.
 void TypeText(HWND window, const std::wstring& text);
 // Makes the top-level window the active one, as a click on its caption does (a dialog gives the focus back
