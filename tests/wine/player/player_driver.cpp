@@ -74,7 +74,20 @@ std::wstring TestProgramFolder() {
     return folder.substr(0, folder.find_last_of(L'\\'));
 }
 
+// The display has no window manager: Wine would wait 2 s for one whenever it hides a managed window of the
+// player. Unmanaged windows are hidden at once.
+void UnmanagedPlayerWindows() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\vqxPlayer.exe\\X11 Driver", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const wchar_t value[] = L"N";
+    RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    RegCloseKey(key);
+}
+
 PlayerFolder::PlayerFolder() {
+    UnmanagedPlayerWindows();
     static int counter = 0;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -198,7 +211,12 @@ bool PlayerProcess::HasModule(const wchar_t* fileName) const {
 bool PlayerProcess::CloseAnswering(int button) {
     if (!mainWindow_) WaitForMainWindow();
     PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
-    HWND question = WaitForDialog();
+    HWND question = nullptr;
+    WaitUntil(nullptr, [&] {
+        for (HWND window : TopLevelWindows())
+            if (ClassName(window) == L"#32770" && GetDlgItem(window, button)) question = window;
+        return question != nullptr || WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
+    });
     if (question) ClickButton(question, button);
     return WaitForExit();
 }
@@ -242,6 +260,48 @@ void PressKey(HWND window, WPARAM key) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, WM_KEYDOWN, key, 1, SMTO_NORMAL, 10000, &result);
     SendMessageTimeoutW(window, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, 10000, &result);
+}
+
+void TypeChord(HWND window, std::initializer_list<WORD> keys) {
+    SetForegroundWindow(window);
+    WaitUntil(window, [&] { return GetForegroundWindow() == window; }, 2000);
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+namespace {
+
+struct TextSearch {
+    const std::wstring* text;
+    HWND found;
+};
+
+BOOL CALLBACK MatchText(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<TextSearch*>(context);
+    if (WindowText(window) != *search->text) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND ChildWithText(HWND parent, const std::wstring& text) {
+    TextSearch search{&text, nullptr};
+    EnumChildWindows(parent, MatchText, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::wstring StatusBarText(const PlayerProcess& player, HWND statusBar, int part) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,12 @@ bool WaitUntil(HWND window, Condition condition, DWORD milliseconds = 5000) {
         Sleep(20);
     }
 }
+
+// Brings the window to the front and types the keys as one chord (pressed in order, released in reverse).
+void TypeChord(HWND window, std::initializer_list<WORD> keys);
+
+// The first child window (any depth) of `parent` whose text is `text`; nullptr when there is none.
+HWND ChildWithText(HWND parent, const std::wstring& text);
 
 // Reads a status bar part's text through a buffer inside the player's process.
 std::wstring StatusBarText(const PlayerProcess& player, HWND statusBar, int part);

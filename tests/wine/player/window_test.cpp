@@ -1,0 +1,327 @@
+// The main window's menus, accelerators, dialogs, hot keys, save question and receive start, driving the
+// real program.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "ini_text.h"
+#include "player_driver.h"
+#include "resource.h"
+
+namespace player_test {
+namespace {
+
+const wchar_t kIni[] = L"vqxPlayer.ini";
+const wchar_t kTitle[] = L"WQ-ZN-UTIL_R";
+
+struct StartedPlayer {
+    PlayerFolder folder;
+    PlayerProcess player;
+    HWND window = nullptr;
+
+    // `ini` beside the program (none: the defaults), or named on the command line when `asArgument`.
+    explicit StartedPlayer(const std::string& ini = "", bool asArgument = false) {
+        const std::wstring file = asArgument ? L"named.ini" : kIni;
+        if (!ini.empty()) folder.Write(file, ini);
+        if (player.Start(folder, asArgument ? L"\"" + folder.File(file) + L"\"" : L""))
+            window = player.WaitForMainWindow();
+    }
+
+    std::string Save(const std::wstring& file = kIni) {
+        SendCommand(window, ID_TOOLBAR_SAVE);
+        return folder.Read(file);
+    }
+
+    // Opens a dialog with a menu command and waits for it.
+    HWND OpenDialog(int command, const wchar_t* caption) {
+        PostCommand(window, command);
+        return player.WaitForDialog(5000, caption);
+    }
+
+    // Presses a dialog's button and waits until the dialog is gone.
+    bool EndDialogWith(HWND dialog, int button) {
+        ClickButton(dialog, button);
+        return WaitUntil(window, [&] { return !IsWindow(dialog); });
+    }
+
+    bool ToolbarChecked(int command) {
+        return SendMessageW(Control(window, IDC_TOOLBAR), TB_ISBUTTONCHECKED, command, 0) != 0;
+    }
+};
+
+bool IsFullScreen(HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0 && GetMenu(window) == nullptr;
+}
+
+struct MenuItem {
+    int depth;
+    const wchar_t* text;
+    UINT id;  // 0 for a popup or a separator
+};
+
+TEST(PlayerWindow, MenuAndAcceleratorResourcesCarryTheCommands) {
+    PlayerFolder folder;
+    HMODULE program = LoadLibraryExW(folder.File(L"vqxPlayer.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, nullptr);
+    HMENU menu = LoadMenuW(program, MAKEINTRESOURCEW(IDC_VQXPLAYER));
+    ASSERT_NE(menu, nullptr);
+    const std::vector<MenuItem> expected = {
+        {0, L"&File", 0},         {1, L"&Open", IDM_OPEN},       {1, L"&Save", IDM_SAVE},
+        {1, L"Save &as..", IDM_SAVE_AS}, {1, L"", 0},            {1, L"E&xit", IDM_EXIT},
+        {0, L"&Settings", 0},     {1, L"&Network", IDM_NETWORK}, {1, L"&Display", IDM_DISPLAY},
+        {0, L"&Help", 0},         {1, L"&About vqxPlayer...", IDM_ABOUT},
+    };
+    std::vector<std::wstring> found;
+    std::vector<std::wstring> wanted;
+    for (const MenuItem& item : expected)
+        wanted.push_back(std::to_wstring(item.depth) + L" " + item.text + L" " + std::to_wstring(item.id));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+        found.push_back(L"0 " + std::wstring(text) + L" 0");
+        HMENU popup = GetSubMenu(menu, i);
+        for (int j = 0; popup && j < GetMenuItemCount(popup); ++j) {
+            wchar_t itemText[64] = {};
+            GetMenuStringW(popup, j, itemText, 64, MF_BYPOSITION);
+            found.push_back(L"1 " + std::wstring(itemText) + L" " + std::to_wstring(GetMenuItemID(popup, j) == UINT(-1) ? 0 : GetMenuItemID(popup, j)));
+        }
+    }
+    EXPECT_EQ(found, wanted);
+    DestroyMenu(menu);
+
+    HACCEL table = LoadAcceleratorsW(program, MAKEINTRESOURCEW(IDC_VQXPLAYER));
+    ASSERT_NE(table, nullptr);
+    ACCEL entries[4] = {};
+    ASSERT_EQ(CopyAcceleratorTableW(table, entries, 4), 2);
+    for (const ACCEL& entry : entries) {
+        if (!entry.cmd) continue;
+        EXPECT_EQ(entry.cmd, IDM_ABOUT);
+        EXPECT_EQ(entry.fVirt & (FVIRTKEY | FALT | FNOINVERT), FALT | FNOINVERT);
+    }
+    EXPECT_EQ(entries[0].key, '/');
+    EXPECT_EQ(entries[1].key, '?');
+    FreeLibrary(program);
+}
+
+TEST(PlayerWindow, AltSlashAltQuestionMarkAndTheHelpMenuOpenTheAboutBox) {
+    StartedPlayer started;
+    ASSERT_NE(started.window, nullptr);
+    const auto expectAbout = [&](const char* how) {
+        HWND about = started.player.WaitForDialog(3000, kTitle);
+        ASSERT_NE(about, nullptr) << how;
+        EXPECT_NE(ChildWithText(about, L"vqxPlayer, Version 1.3.8.0"), nullptr) << how;
+        EXPECT_TRUE(started.EndDialogWith(about, IDOK)) << how;
+    };
+    TypeChord(started.window, {VK_MENU, VK_OEM_2});
+    expectAbout("Alt+/");
+    TypeChord(started.window, {VK_MENU, VK_SHIFT, VK_OEM_2});
+    expectAbout("Alt+?");
+    PostCommand(started.window, IDM_ABOUT);
+    expectAbout("Help menu");
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+}
+
+TEST(PlayerWindow, NetworkDialogWithGroup20SelectsNothingAndOkStores65535ThatTheNextStartRefuses) {
+    StartedPlayer started(IniWith({"vqxRecv.Group=20", "vqxRecv.Port=20487"}));
+    ASSERT_NE(started.window, nullptr);
+    HWND dialog = started.OpenDialog(IDM_NETWORK, L"Network");
+    ASSERT_NE(dialog, nullptr);
+    HWND groups = Control(dialog, IDC_NETWORK_GROUP);
+    ASSERT_EQ(SendMessageW(groups, CB_GETCOUNT, 0, 0), 16);
+    const wchar_t* const names[] = {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7",
+                                    L"8", L"9", L"A", L"B", L"C", L"D", L"E", L"F"};
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(ComboText(groups, i), names[i]);
+    EXPECT_EQ(SendMessageW(groups, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(WindowText(Control(dialog, IDC_NETWORK_PORT)), L"20487");
+    EXPECT_FALSE(IsWindowVisible(Control(dialog, IDC_NETWORK_HIDDEN_CHOICE)));
+    EXPECT_FALSE(IsWindowVisible(Control(dialog, IDC_NETWORK_AUTO_SCALE)));
+    ASSERT_TRUE(started.EndDialogWith(dialog, IDOK));
+    const std::string saved = started.Save();
+    EXPECT_EQ(IniValue(saved, "vqxRecv", "Group"), "65535");
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+
+    StartedPlayer next(saved, true);
+    ASSERT_NE(next.window, nullptr);
+    HWND box = next.player.WaitForDialog(5000, L"ERROR");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), L"ERROR CODE:0x28a3");
+    EXPECT_TRUE(next.ToolbarChecked(ID_TOOLBAR_STOP));
+    ASSERT_TRUE(next.EndDialogWith(box, IDOK));
+    EXPECT_TRUE(next.player.CloseAnswering(IDNO));
+}
+
+struct PortTextCase {
+    const wchar_t* text;
+    const char* saved;
+};
+
+TEST(PlayerWindow, NetworkDialogStoresTheLow16BitsOfThePortTextAndTheChosenGroup) {
+    StartedPlayer started;
+    ASSERT_NE(started.window, nullptr);
+    const PortTextCase cases[] = {{L"70000", "4464"}, {L"", "0"}, {L"1234", "1234"}};
+    int group = 3;
+    for (const PortTextCase& c : cases) {
+        HWND dialog = started.OpenDialog(IDM_NETWORK, L"Network");
+        ASSERT_NE(dialog, nullptr);
+        SendMessageW(Control(dialog, IDC_NETWORK_PORT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+        SendMessageW(Control(dialog, IDC_NETWORK_GROUP), CB_SETCURSEL, group, 0);
+        ASSERT_TRUE(started.EndDialogWith(dialog, IDOK));
+        const std::string saved = started.Save();
+        EXPECT_EQ(IniValue(saved, "vqxRecv", "Port"), c.saved) << Narrow(c.text);
+        EXPECT_EQ(IniValue(saved, "vqxRecv", "Group"), std::to_string(group));
+        ++group;
+    }
+    // Cancel keeps what was stored.
+    HWND dialog = started.OpenDialog(IDM_NETWORK, L"Network");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(WindowText(Control(dialog, IDC_NETWORK_PORT)), L"1234");
+    SendMessageW(Control(dialog, IDC_NETWORK_PORT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"999"));
+    ASSERT_TRUE(started.EndDialogWith(dialog, IDCANCEL));
+    EXPECT_EQ(IniValue(started.Save(), "vqxRecv", "Port"), "1234");
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+}
+
+bool Checked(HWND dialog, int id) {
+    return SendMessageW(Control(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+TEST(PlayerWindow, DisplayDialogShowsAndStoresModeAndAspectAndAlwaysShowsEnter) {
+    StartedPlayer started(IniWith({"HotKey.Full=32"}));
+    ASSERT_NE(started.window, nullptr);
+    HWND dialog = started.OpenDialog(IDM_DISPLAY, L"Display");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Checked(dialog, IDC_DISPLAY_WINDOW));
+    EXPECT_FALSE(Checked(dialog, IDC_DISPLAY_FULL_SCREEN));
+    EXPECT_TRUE(Checked(dialog, IDC_DISPLAY_ASPECT_ON));
+    EXPECT_FALSE(Checked(dialog, IDC_DISPLAY_ASPECT_OFF));
+    HWND hotKey = Control(dialog, IDC_DISPLAY_HOT_KEY);
+    EXPECT_FALSE(IsWindowEnabled(hotKey));
+    EXPECT_EQ(SendMessageW(hotKey, CB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(hotKey, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(ComboText(hotKey, 0), L"Enter");
+    SendMessageW(Control(dialog, IDC_DISPLAY_FULL_SCREEN), BM_CLICK, 0, 0);
+    SendMessageW(Control(dialog, IDC_DISPLAY_ASPECT_OFF), BM_CLICK, 0, 0);
+    EXPECT_FALSE(Checked(dialog, IDC_DISPLAY_WINDOW));
+    EXPECT_FALSE(Checked(dialog, IDC_DISPLAY_ASPECT_ON));
+    ASSERT_TRUE(started.EndDialogWith(dialog, IDOK));
+    std::string saved = started.Save();
+    EXPECT_EQ(IniValue(saved, "vqxApp", "FullScreen"), "1");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "AutoScale"), "0");
+    EXPECT_EQ(IniValue(saved, "HotKey", "Full"), "32");
+    EXPECT_FALSE(IsFullScreen(started.window));  // the mode acts when receiving starts
+
+    dialog = started.OpenDialog(IDM_DISPLAY, L"Display");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Checked(dialog, IDC_DISPLAY_FULL_SCREEN));
+    EXPECT_TRUE(Checked(dialog, IDC_DISPLAY_ASPECT_OFF));
+    SendMessageW(Control(dialog, IDC_DISPLAY_ASPECT_ON), BM_CLICK, 0, 0);
+    ASSERT_TRUE(started.EndDialogWith(dialog, IDCANCEL));
+    EXPECT_EQ(IniValue(started.Save(), "vqxApp", "AutoScale"), "0");
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+}
+
+TEST(PlayerWindow, EscapeKeyEqualToTheFullScreenKeyLeavesAndReentersAtOnce) {
+    StartedPlayer started(IniWith({"HotKey.Escape=13", "HotKey.Full=13"}));
+    ASSERT_NE(started.window, nullptr);
+    PressKey(started.window, VK_RETURN);
+    EXPECT_TRUE(IsFullScreen(started.window));
+    PressKey(started.window, VK_RETURN);
+    EXPECT_TRUE(IsFullScreen(started.window));
+    PressKey(started.window, VK_ESCAPE);  // no longer a hot key
+    EXPECT_TRUE(IsFullScreen(started.window));
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+}
+
+struct SaveQuestionCase {
+    const char* name;
+    int how;  // WM_CLOSE, or the Exit command
+    int answer;
+    bool writes;
+};
+
+class PlayerSaveQuestion : public ::testing::TestWithParam<SaveQuestionCase> {};
+
+TEST_P(PlayerSaveQuestion, YesWritesTheCurrentFileAndNoDoesNot) {
+    const SaveQuestionCase& c = GetParam();
+    StartedPlayer started;
+    ASSERT_NE(started.window, nullptr);
+    const std::string before = started.folder.Read(kIni);
+    SetWindowPos(started.window, nullptr, 33, 44, 700, 500, SWP_NOZORDER);
+    if (c.how == WM_CLOSE)
+        PostMessageW(started.window, WM_CLOSE, 0, 0);
+    else
+        PostCommand(started.window, IDM_EXIT);
+    HWND question = started.player.WaitForDialog(5000, kTitle);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(MessageBoxText(question), L"Do you want to save the configuration file?");
+    EXPECT_NE(Control(question, IDYES), nullptr);
+    EXPECT_NE(Control(question, IDNO), nullptr);
+    EXPECT_EQ(Control(question, IDCANCEL), nullptr);
+    ClickButton(question, c.answer);
+    ASSERT_TRUE(started.player.WaitForExit());
+    EXPECT_EQ(started.player.ExitCode(), 0u);
+    const std::string after = started.folder.Read(kIni);
+    if (c.writes) {
+        EXPECT_EQ(IniValue(after, "vqxApp", "InitX"), "33");
+        EXPECT_EQ(IniValue(after, "vqxApp", "InitY"), "44");
+        EXPECT_EQ(IniValue(after, "vqxApp", "InitWidth"), "700");
+    } else {
+        EXPECT_EQ(after, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PlayerSaveQuestion,
+                         ::testing::Values(SaveQuestionCase{"CloseYes", WM_CLOSE, IDYES, true},
+                                           SaveQuestionCase{"CloseNo", WM_CLOSE, IDNO, false},
+                                           SaveQuestionCase{"ExitYes", IDM_EXIT, IDYES, true}),
+                         [](const ::testing::TestParamInfo<SaveQuestionCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// The tick count that a waiting title's pattern shows (bit n is the n-th character); -1 for another title.
+int WaitTicksOf(const std::wstring& title, const std::wstring& prefix) {
+    if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
+    int ticks = 0;
+    for (int bit = 0; bit < 7; ++bit) {
+        const wchar_t c = title[prefix.size() + bit];
+        if (c == L'.') ticks |= 1 << bit;
+        else if (c != L' ') return -1;
+    }
+    return ticks;
+}
+
+TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop) {
+    StartedPlayer started(IniWith({"vqxRecv.Group=10", "vqxRecv.Port=20999"}), true);
+    ASSERT_NE(started.window, nullptr);
+    EXPECT_TRUE(started.ToolbarChecked(ID_TOOLBAR_START));
+    const std::wstring prefix = std::wstring(kTitle) + L" Group:A  Port:20999  Please wait";
+    std::vector<int> ticks;
+    WaitUntil(started.window, [&] {
+        const int shown = WaitTicksOf(WindowText(started.window), prefix);
+        if (shown >= 0 && (ticks.empty() || ticks.back() != shown)) ticks.push_back(shown);
+        return ticks.size() >= 4;
+    }, 10000);
+    ASSERT_GE(ticks.size(), 4u);
+    EXPECT_EQ(ticks.front(), 0);
+    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], ticks[i - 1] + 1);
+
+    PostCommand(started.window, ID_TOOLBAR_STOP);
+    EXPECT_TRUE(WaitUntil(started.window, [&] { return WindowText(started.window) == std::wstring(kTitle) + L" Stop"; }));
+    Sleep(400);
+    EXPECT_EQ(WindowText(started.window), std::wstring(kTitle) + L" Stop");
+
+    // Start again: the pattern goes on from the count reached.
+    const int reached = ticks.back();
+    PostCommand(started.window, ID_TOOLBAR_START);
+    int resumed = -1;
+    EXPECT_TRUE(WaitUntil(started.window, [&] { return (resumed = WaitTicksOf(WindowText(started.window), prefix)) >= 0; }));
+    EXPECT_GT(resumed, reached);
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+}
+
+}  // namespace
+}  // namespace player_test
