@@ -37,30 +37,30 @@ TEST(PlayerLocale, LanguageLibraryIsLoadedOnlyForItsExactLocale) {
     HWND window = player.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(player.HasModule(L"vqxPlayerRes_kor.dll"), korean) << "locale " << locale;
-    EXPECT_EQ(WindowText(window), korean ? korTitle : L"WQ-ZN-UTIL_R");
-    EXPECT_EQ(ClassName(window), korean ? L"VQXPLAYER_KOR" : L"VQXPLAYER");
+    EXPECT_EQ(gui::Text(window), korean ? korTitle : L"WQ-ZN-UTIL_R");
+    EXPECT_EQ(gui::ClassName(window), korean ? L"VQXPLAYER_KOR" : L"VQXPLAYER");
 
     PostCommand(window, IDM_NETWORK);
     HWND network = player.WaitForDialog();
     ASSERT_NE(network, nullptr);
-    const std::wstring caption = WindowText(network);
+    const std::wstring caption = gui::Text(network);
     EXPECT_EQ(caption.find(L"[kor]") != std::wstring::npos, korean) << Narrow(caption);
-    ClickButton(network, IDCANCEL);
-    ASSERT_TRUE(WaitUntil(window, [&] { return !IsWindow(network); }));
+    gui::Click(network, IDCANCEL);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(network); }));
 
     // The About box always comes from the program.
     PostCommand(window, IDM_ABOUT);
     HWND about = player.WaitForDialog(5000, L"WQ-ZN-UTIL_R");
     ASSERT_NE(about, nullptr);
     EXPECT_NE(ChildWithText(about, L"vqxPlayer, Version 1.3.8.0"), nullptr);
-    ClickButton(about, IDOK);
-    ASSERT_TRUE(WaitUntil(window, [&] { return !IsWindow(about); }));
+    gui::Click(about, IDOK);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(about); }));
 
     PostMessageW(window, WM_CLOSE, 0, 0);
     HWND question = player.WaitForDialog();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(MessageBoxText(question), korean ? korQuestion : L"Do you want to save the configuration file?");
-    ClickButton(question, IDNO);
+    EXPECT_EQ(gui::MessageBoxText(question), korean ? korQuestion : L"Do you want to save the configuration file?");
+    gui::Click(question, IDNO);
     EXPECT_TRUE(player.WaitForExit());
 }
 

@@ -15,47 +15,6 @@
 namespace player_test {
 namespace {
 
-const wchar_t kIni[] = L"vqxPlayer.ini";
-const wchar_t kTitle[] = L"WQ-ZN-UTIL_R";
-
-struct StartedPlayer {
-    PlayerFolder folder;
-    PlayerProcess player;
-    HWND window = nullptr;
-
-    // `ini` beside the program (none: the defaults), or named on the command line when `asArgument`.
-    explicit StartedPlayer(const std::string& ini = "", bool asArgument = false) {
-        const std::wstring file = asArgument ? L"named.ini" : kIni;
-        if (!ini.empty()) folder.Write(file, ini);
-        if (player.Start(folder, asArgument ? L"\"" + folder.File(file) + L"\"" : L""))
-            window = player.WaitForMainWindow();
-    }
-
-    std::string Save(const std::wstring& file = kIni) {
-        SendCommand(window, ID_TOOLBAR_SAVE);
-        return folder.Read(file);
-    }
-
-    // Opens a dialog with a menu command and waits for it.
-    HWND OpenDialog(int command, const wchar_t* caption) {
-        PostCommand(window, command);
-        return player.WaitForDialog(5000, caption);
-    }
-
-    // Presses a dialog's button and waits until the dialog is gone.
-    bool EndDialogWith(HWND dialog, int button) {
-        ClickButton(dialog, button);
-        return WaitUntil(window, [&] { return !IsWindow(dialog); });
-    }
-
-    bool ToolbarChecked(int command) {
-        return SendMessageW(Control(window, IDC_TOOLBAR), TB_ISBUTTONCHECKED, command, 0) != 0;
-    }
-};
-
-bool IsFullScreen(HWND window) {
-    return (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0 && GetMenu(window) == nullptr;
-}
 
 struct MenuItem {
     int depth;
@@ -114,7 +73,7 @@ TEST(PlayerWindow, AltSlashAltQuestionMarkAndTheHelpMenuOpenTheAboutBox) {
         HWND about = started.player.WaitForDialog(3000, kTitle);
         ASSERT_NE(about, nullptr) << how;
         EXPECT_NE(ChildWithText(about, L"vqxPlayer, Version 1.3.8.0"), nullptr) << how;
-        EXPECT_TRUE(started.EndDialogWith(about, IDOK)) << how;
+        EXPECT_TRUE(EndDialogWith(about, IDOK)) << how;
     };
     TypeChord(started.window, {VK_MENU, VK_OEM_2});
     expectAbout("Alt+/");
@@ -130,16 +89,14 @@ TEST(PlayerWindow, NetworkDialogWithGroup20SelectsNothingAndOkStores65535ThatThe
     ASSERT_NE(started.window, nullptr);
     HWND dialog = started.OpenDialog(IDM_NETWORK, L"Network");
     ASSERT_NE(dialog, nullptr);
-    HWND groups = Control(dialog, IDC_NETWORK_GROUP);
-    ASSERT_EQ(SendMessageW(groups, CB_GETCOUNT, 0, 0), 16);
-    const wchar_t* const names[] = {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7",
-                                    L"8", L"9", L"A", L"B", L"C", L"D", L"E", L"F"};
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(ComboText(groups, i), names[i]);
-    EXPECT_EQ(SendMessageW(groups, CB_GETCURSEL, 0, 0), CB_ERR);
-    EXPECT_EQ(WindowText(Control(dialog, IDC_NETWORK_PORT)), L"20487");
-    EXPECT_FALSE(IsWindowVisible(Control(dialog, IDC_NETWORK_HIDDEN_CHOICE)));
-    EXPECT_FALSE(IsWindowVisible(Control(dialog, IDC_NETWORK_AUTO_SCALE)));
-    ASSERT_TRUE(started.EndDialogWith(dialog, IDOK));
+    const std::vector<std::wstring> groups = {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7",
+                                              L"8", L"9", L"A", L"B", L"C", L"D", L"E", L"F"};
+    EXPECT_EQ(gui::ComboItems(dialog, IDC_NETWORK_GROUP), groups);
+    EXPECT_EQ(gui::ComboSelection(dialog, IDC_NETWORK_GROUP), CB_ERR);
+    EXPECT_EQ(gui::Text(gui::Item(dialog, IDC_NETWORK_PORT)), L"20487");
+    EXPECT_FALSE(IsWindowVisible(gui::Item(dialog, IDC_NETWORK_HIDDEN_CHOICE)));
+    EXPECT_FALSE(IsWindowVisible(gui::Item(dialog, IDC_NETWORK_AUTO_SCALE)));
+    ASSERT_TRUE(EndDialogWith(dialog, IDOK));
     const std::string saved = started.Save();
     EXPECT_EQ(IniValue(saved, "vqxRecv", "Group"), "65535");
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
@@ -148,9 +105,9 @@ TEST(PlayerWindow, NetworkDialogWithGroup20SelectsNothingAndOkStores65535ThatThe
     ASSERT_NE(next.window, nullptr);
     HWND box = next.player.WaitForDialog(5000, L"ERROR");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), L"ERROR CODE:0x28a3");
+    EXPECT_EQ(gui::MessageBoxText(box), L"ERROR CODE:0x28a3");
     EXPECT_TRUE(next.ToolbarChecked(ID_TOOLBAR_STOP));
-    ASSERT_TRUE(next.EndDialogWith(box, IDOK));
+    ASSERT_TRUE(EndDialogWith(box, IDOK));
     EXPECT_TRUE(next.player.CloseAnswering(IDNO));
 }
 
@@ -167,9 +124,9 @@ TEST(PlayerWindow, NetworkDialogStoresTheLow16BitsOfThePortTextAndTheChosenGroup
     for (const PortTextCase& c : cases) {
         HWND dialog = started.OpenDialog(IDM_NETWORK, L"Network");
         ASSERT_NE(dialog, nullptr);
-        SendMessageW(Control(dialog, IDC_NETWORK_PORT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
-        SendMessageW(Control(dialog, IDC_NETWORK_GROUP), CB_SETCURSEL, group, 0);
-        ASSERT_TRUE(started.EndDialogWith(dialog, IDOK));
+        SendMessageW(gui::Item(dialog, IDC_NETWORK_PORT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+        SendMessageW(gui::Item(dialog, IDC_NETWORK_GROUP), CB_SETCURSEL, group, 0);
+        ASSERT_TRUE(EndDialogWith(dialog, IDOK));
         const std::string saved = started.Save();
         EXPECT_EQ(IniValue(saved, "vqxRecv", "Port"), c.saved) << Narrow(c.text);
         EXPECT_EQ(IniValue(saved, "vqxRecv", "Group"), std::to_string(group));
@@ -178,15 +135,15 @@ TEST(PlayerWindow, NetworkDialogStoresTheLow16BitsOfThePortTextAndTheChosenGroup
     // Cancel keeps what was stored.
     HWND dialog = started.OpenDialog(IDM_NETWORK, L"Network");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(WindowText(Control(dialog, IDC_NETWORK_PORT)), L"1234");
-    SendMessageW(Control(dialog, IDC_NETWORK_PORT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"999"));
-    ASSERT_TRUE(started.EndDialogWith(dialog, IDCANCEL));
+    EXPECT_EQ(gui::Text(gui::Item(dialog, IDC_NETWORK_PORT)), L"1234");
+    SendMessageW(gui::Item(dialog, IDC_NETWORK_PORT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"999"));
+    ASSERT_TRUE(EndDialogWith(dialog, IDCANCEL));
     EXPECT_EQ(IniValue(started.Save(), "vqxRecv", "Port"), "1234");
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
 
 bool Checked(HWND dialog, int id) {
-    return SendMessageW(Control(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageW(gui::Item(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 TEST(PlayerWindow, DisplayDialogShowsAndStoresModeAndAspectAndAlwaysShowsEnter) {
@@ -198,16 +155,14 @@ TEST(PlayerWindow, DisplayDialogShowsAndStoresModeAndAspectAndAlwaysShowsEnter) 
     EXPECT_FALSE(Checked(dialog, IDC_DISPLAY_FULL_SCREEN));
     EXPECT_TRUE(Checked(dialog, IDC_DISPLAY_ASPECT_ON));
     EXPECT_FALSE(Checked(dialog, IDC_DISPLAY_ASPECT_OFF));
-    HWND hotKey = Control(dialog, IDC_DISPLAY_HOT_KEY);
-    EXPECT_FALSE(IsWindowEnabled(hotKey));
-    EXPECT_EQ(SendMessageW(hotKey, CB_GETCOUNT, 0, 0), 1);
-    EXPECT_EQ(SendMessageW(hotKey, CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(ComboText(hotKey, 0), L"Enter");
-    SendMessageW(Control(dialog, IDC_DISPLAY_FULL_SCREEN), BM_CLICK, 0, 0);
-    SendMessageW(Control(dialog, IDC_DISPLAY_ASPECT_OFF), BM_CLICK, 0, 0);
+    EXPECT_FALSE(gui::IsEnabled(dialog, IDC_DISPLAY_HOT_KEY));
+    EXPECT_EQ(gui::ComboItems(dialog, IDC_DISPLAY_HOT_KEY), std::vector<std::wstring>{L"Enter"});
+    EXPECT_EQ(gui::ComboSelection(dialog, IDC_DISPLAY_HOT_KEY), 0);
+    SendMessageW(gui::Item(dialog, IDC_DISPLAY_FULL_SCREEN), BM_CLICK, 0, 0);
+    SendMessageW(gui::Item(dialog, IDC_DISPLAY_ASPECT_OFF), BM_CLICK, 0, 0);
     EXPECT_FALSE(Checked(dialog, IDC_DISPLAY_WINDOW));
     EXPECT_FALSE(Checked(dialog, IDC_DISPLAY_ASPECT_ON));
-    ASSERT_TRUE(started.EndDialogWith(dialog, IDOK));
+    ASSERT_TRUE(EndDialogWith(dialog, IDOK));
     std::string saved = started.Save();
     EXPECT_EQ(IniValue(saved, "vqxApp", "FullScreen"), "1");
     EXPECT_EQ(IniValue(saved, "vqxApp", "AutoScale"), "0");
@@ -218,8 +173,8 @@ TEST(PlayerWindow, DisplayDialogShowsAndStoresModeAndAspectAndAlwaysShowsEnter) 
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(Checked(dialog, IDC_DISPLAY_FULL_SCREEN));
     EXPECT_TRUE(Checked(dialog, IDC_DISPLAY_ASPECT_OFF));
-    SendMessageW(Control(dialog, IDC_DISPLAY_ASPECT_ON), BM_CLICK, 0, 0);
-    ASSERT_TRUE(started.EndDialogWith(dialog, IDCANCEL));
+    SendMessageW(gui::Item(dialog, IDC_DISPLAY_ASPECT_ON), BM_CLICK, 0, 0);
+    ASSERT_TRUE(EndDialogWith(dialog, IDCANCEL));
     EXPECT_EQ(IniValue(started.Save(), "vqxApp", "AutoScale"), "0");
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
@@ -227,11 +182,11 @@ TEST(PlayerWindow, DisplayDialogShowsAndStoresModeAndAspectAndAlwaysShowsEnter) 
 TEST(PlayerWindow, EscapeKeyEqualToTheFullScreenKeyLeavesAndReentersAtOnce) {
     StartedPlayer started(IniWith({"HotKey.Escape=13", "HotKey.Full=13"}));
     ASSERT_NE(started.window, nullptr);
-    PressKey(started.window, VK_RETURN);
+    SendKey(started.window, VK_RETURN);
     EXPECT_TRUE(IsFullScreen(started.window));
-    PressKey(started.window, VK_RETURN);
+    SendKey(started.window, VK_RETURN);
     EXPECT_TRUE(IsFullScreen(started.window));
-    PressKey(started.window, VK_ESCAPE);  // no longer a hot key
+    SendKey(started.window, VK_ESCAPE);  // no longer a hot key
     EXPECT_TRUE(IsFullScreen(started.window));
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
@@ -257,11 +212,11 @@ TEST_P(PlayerSaveQuestion, YesWritesTheCurrentFileAndNoDoesNot) {
         PostCommand(started.window, IDM_EXIT);
     HWND question = started.player.WaitForDialog(5000, kTitle);
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(MessageBoxText(question), L"Do you want to save the configuration file?");
-    EXPECT_NE(Control(question, IDYES), nullptr);
-    EXPECT_NE(Control(question, IDNO), nullptr);
-    EXPECT_EQ(Control(question, IDCANCEL), nullptr);
-    ClickButton(question, c.answer);
+    EXPECT_EQ(gui::MessageBoxText(question), L"Do you want to save the configuration file?");
+    EXPECT_NE(gui::Item(question, IDYES), nullptr);
+    EXPECT_NE(gui::Item(question, IDNO), nullptr);
+    EXPECT_EQ(gui::Item(question, IDCANCEL), nullptr);
+    gui::Click(question, c.answer);
     ASSERT_TRUE(started.player.WaitForExit());
     EXPECT_EQ(started.player.ExitCode(), 0u);
     const std::string after = started.folder.Read(kIni);
@@ -300,8 +255,8 @@ TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop
     EXPECT_TRUE(started.ToolbarChecked(ID_TOOLBAR_START));
     const std::wstring prefix = std::wstring(kTitle) + L" Group:A  Port:20999  Please wait";
     std::vector<int> ticks;
-    WaitUntil(started.window, [&] {
-        const int shown = WaitTicksOf(WindowText(started.window), prefix);
+    gui::WaitUntil([&] {
+        const int shown = WaitTicksOf(gui::Text(started.window), prefix);
         if (shown >= 0 && (ticks.empty() || ticks.back() != shown)) ticks.push_back(shown);
         return ticks.size() >= 4;
     }, 10000);
@@ -310,15 +265,15 @@ TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop
     for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], ticks[i - 1] + 1);
 
     PostCommand(started.window, ID_TOOLBAR_STOP);
-    EXPECT_TRUE(WaitUntil(started.window, [&] { return WindowText(started.window) == std::wstring(kTitle) + L" Stop"; }));
+    EXPECT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window) == std::wstring(kTitle) + L" Stop"; }));
     Sleep(400);
-    EXPECT_EQ(WindowText(started.window), std::wstring(kTitle) + L" Stop");
+    EXPECT_EQ(gui::Text(started.window), std::wstring(kTitle) + L" Stop");
 
     // Start again: the pattern goes on from the count reached.
     const int reached = ticks.back();
     PostCommand(started.window, ID_TOOLBAR_START);
     int resumed = -1;
-    EXPECT_TRUE(WaitUntil(started.window, [&] { return (resumed = WaitTicksOf(WindowText(started.window), prefix)) >= 0; }));
+    EXPECT_TRUE(gui::WaitUntil([&] { return (resumed = WaitTicksOf(gui::Text(started.window), prefix)) >= 0; }));
     EXPECT_GT(resumed, reached);
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }

@@ -388,6 +388,18 @@ int IpAddress(HWND control, DWORD* address) {
     return filled;
 }
 
+std::wstring StatusBarText(HWND bar, int part) {
+    if (!bar) return {};
+    // The part's whole text is copied: the buffer holds its length as the bar reports it.
+    const size_t length = LOWORD(Ask(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part)));
+    RemoteBuffer remote(bar, (length + 1) * sizeof(wchar_t));
+    if (!remote.Usable()) return {};
+    Ask(bar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(remote.Address()));
+    std::wstring text(length, L'\0');
+    remote.Read(text.data(), text.size() * sizeof(wchar_t));
+    return text;
+}
+
 // --- message boxes --------------------------------------------------------------------------------------------
 
 std::wstring MessageBoxText(HWND box) {
