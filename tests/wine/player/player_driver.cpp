@@ -223,6 +223,10 @@ bool StartedPlayer::ToolbarChecked(int command) const {
     return SendMessageW(gui::Item(window, IDC_TOOLBAR), TB_ISBUTTONCHECKED, command, 0) != 0;
 }
 
+bool StartedPlayer::ClickToolbar(int command) const {
+    return gui::ClickToolbarButton(gui::Item(window, IDC_TOOLBAR), command);
+}
+
 bool IsFullScreen(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0 && GetMenu(window) == nullptr;
 }

@@ -74,6 +74,8 @@ struct StartedPlayer {
     // Opens a dialog with a menu command and waits for it.
     HWND OpenDialog(int command, const wchar_t* caption);
     bool ToolbarChecked(int command) const;
+    // Clicks a toolbar button as the mouse does.
+    bool ClickToolbar(int command) const;
 
     PlayerFolder folder;
     PlayerProcess player;

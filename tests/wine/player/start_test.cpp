@@ -77,7 +77,7 @@ TEST(PlayerStart, HotKeysThatReadZeroAreEscAndEnterAtStartButStayZeroAfterOpen) 
 
     // Open the same file again (the dialog starts on the current file).
     started.folder.Write(kIni, zeroKeys);
-    PostCommand(started.window, ID_TOOLBAR_OPEN);
+    started.ClickToolbar(ID_TOOLBAR_OPEN);
     HWND dialog = started.player.WaitForDialog();
     ASSERT_NE(dialog, nullptr);
     gui::Click(dialog, IDOK);

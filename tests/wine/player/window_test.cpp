@@ -264,14 +264,16 @@ TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop
     EXPECT_EQ(ticks.front(), 0);
     for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], ticks[i - 1] + 1);
 
-    PostCommand(started.window, ID_TOOLBAR_STOP);
+    started.ClickToolbar(ID_TOOLBAR_STOP);
+    EXPECT_TRUE(gui::WaitUntil([&] { return started.ToolbarChecked(ID_TOOLBAR_STOP); }, 3000));
+    EXPECT_FALSE(started.ToolbarChecked(ID_TOOLBAR_START));
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window) == std::wstring(kTitle) + L" Stop"; }));
     Sleep(400);
     EXPECT_EQ(gui::Text(started.window), std::wstring(kTitle) + L" Stop");
 
     // Start again: the pattern goes on from the count reached.
     const int reached = ticks.back();
-    PostCommand(started.window, ID_TOOLBAR_START);
+    started.ClickToolbar(ID_TOOLBAR_START);
     int resumed = -1;
     EXPECT_TRUE(gui::WaitUntil([&] { return (resumed = WaitTicksOf(gui::Text(started.window), prefix)) >= 0; }));
     EXPECT_GT(resumed, reached);
