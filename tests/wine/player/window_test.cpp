@@ -66,6 +66,57 @@ TEST(PlayerWindow, MenuAndAcceleratorResourcesCarryTheCommands) {
     FreeLibrary(program);
 }
 
+struct StringCase {
+    UINT id;
+    const wchar_t* text;
+};
+
+TEST(PlayerWindow, ProgramCarriesItsEnglishStringsToolbarImagesIconAndVersion) {
+    PlayerFolder folder;
+    const std::wstring path = folder.File(L"vqxPlayer.exe");
+    HMODULE program = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(program, nullptr);
+    const StringCase strings[] = {{IDS_APP_TITLE, L"WQ-ZN-UTIL_R"},
+                                  {IDS_FILE_PATH_ERROR, L"File Path Error"},
+                                  {IDS_UNKNOWN_COMMAND, L"Unknown Command"},
+                                  {IDS_NETWORK_SETTING_ERROR, L"NetworkSetting Error"},
+                                  {IDS_SAVE_QUESTION, L"Do you want to save the configuration file?"},
+                                  {IDS_CLASS_NAME, L"VQXPLAYER"}};
+    for (const StringCase& c : strings) {
+        wchar_t text[256] = {};
+        LoadStringW(program, c.id, text, 256);
+        EXPECT_STREQ(text, c.text) << c.id;
+    }
+    HBITMAP images = static_cast<HBITMAP>(
+        LoadImageW(program, MAKEINTRESOURCEW(IDB_TOOLBAR), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(images, nullptr);
+    DIBSECTION dib = {};
+    ASSERT_EQ(GetObjectW(images, sizeof dib, &dib), static_cast<int>(sizeof dib));
+    EXPECT_EQ(dib.dsBm.bmWidth, 5 * 16);
+    EXPECT_EQ(dib.dsBm.bmHeight, 16);
+    EXPECT_EQ(dib.dsBmih.biBitCount, 8);
+    DeleteObject(images);
+    EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(IDI_VQXPLAYER), RT_GROUP_ICON), nullptr);
+    for (int dialog : {IDD_ABOUT, IDD_NETWORK, IDD_DISPLAY})
+        EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(dialog), RT_DIALOG), nullptr) << dialog;
+    FreeLibrary(program);
+
+    std::vector<BYTE> version(GetFileVersionInfoSizeW(path.c_str(), nullptr));
+    ASSERT_FALSE(version.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    ASSERT_TRUE(VerQueryValueW(version.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010003u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0x00080000u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010003u);
+    EXPECT_EQ(fixed->dwProductVersionLS, 0x00080000u);
+    wchar_t* product = nullptr;
+    ASSERT_TRUE(VerQueryValueW(version.data(), L"\\StringFileInfo\\040904b0\\ProductName",
+                               reinterpret_cast<void**>(&product), &size));
+    EXPECT_STREQ(product, L"vqxPlayer");
+}
+
 TEST(PlayerWindow, AltSlashAltQuestionMarkAndTheHelpMenuOpenTheAboutBox) {
     StartedPlayer started;
     ASSERT_NE(started.window, nullptr);
@@ -237,6 +288,19 @@ INSTANTIATE_TEST_SUITE_P(Answers, PlayerSaveQuestion,
                              return std::string(param.param.name);
                          });
 
+// Settings > Network chosen from the keyboard, as a user does: the dialog when the item is enabled, else none
+// (the menu is then closed again).
+HWND NetworkFromTheMenu(StartedPlayer& started) {
+    TypeChord(started.window, {VK_MENU, 'S'});
+    TypeChord(started.window, {'N'});
+    HWND dialog = started.player.WaitForDialog(1500, L"Network");
+    if (!dialog) {
+        TypeChord(started.window, {VK_ESCAPE});
+        TypeChord(started.window, {VK_ESCAPE});
+    }
+    return dialog;
+}
+
 // The tick count that a waiting title's pattern shows (bit n is the n-th character); -1 for another title.
 int WaitTicksOf(const std::wstring& title, const std::wstring& prefix) {
     if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
@@ -264,12 +328,18 @@ TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop
     EXPECT_EQ(ticks.front(), 0);
     for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], ticks[i - 1] + 1);
 
+    EXPECT_EQ(NetworkFromTheMenu(started), nullptr) << "Network is greyed while a start is in effect";
     started.ClickToolbar(ID_TOOLBAR_STOP);
     EXPECT_TRUE(gui::WaitUntil([&] { return started.ToolbarChecked(ID_TOOLBAR_STOP); }, 3000));
     EXPECT_FALSE(started.ToolbarChecked(ID_TOOLBAR_START));
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window) == std::wstring(kTitle) + L" Stop"; }));
     Sleep(400);
     EXPECT_EQ(gui::Text(started.window), std::wstring(kTitle) + L" Stop");
+    HWND network = NetworkFromTheMenu(started);
+    EXPECT_NE(network, nullptr) << "Stop enables Network again";
+    if (network) {
+        EXPECT_TRUE(EndDialogWith(network, IDCANCEL));
+    }
 
     // Start again: the pattern goes on from the count reached.
     const int reached = ticks.back();
