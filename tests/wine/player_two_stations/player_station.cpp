@@ -94,7 +94,7 @@ bool WriteIni(const std::string& path, const PlayerIni& ini) {
 // Asks the script for something and waits for its answer file.
 bool Ask(const std::string& request, const std::string& answer, DWORD timeoutMs) {
     WriteNumberFile(InDir(request), NowMs());
-    return player_test::WaitUntil(nullptr, [&] { return FileExists(InDir(answer)); }, timeoutMs);
+    return player_test::gui::WaitUntil([&] { return FileExists(InDir(answer)); }, timeoutMs);
 }
 
 std::uint64_t StartSender(int n) {
@@ -166,8 +166,7 @@ void CheckWaiting(const PlayerWindows& player, int group, DWORD ms) {
 
 bool WaitForRunning(const PlayerWindows& player, int group) {
     const std::wstring running = GroupText(group) + L"Run...";
-    if (player_test::WaitUntil(
-            player.main, [&] { return player.Title() == running && player.Video() != nullptr; }, 20000))
+    if (player_test::gui::WaitUntil([&] { return player.Title() == running && player.Video() != nullptr; }, 20000))
         return true;
     Failed("running title", Narrow(player.Title()));
     return false;
@@ -214,13 +213,11 @@ Area ExpectedArea(const PlayerWindows& player, const char* mode, const PlayerIni
 
 // The video window is where `mode` puts it and shows the live picture.
 void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& ini, std::uint64_t paintedSince) {
-    player_test::Flush(player.main);
+    player_test::gui::Flush(player.main);
     Sleep(700);  // a few frames in the new layout
     const Area want = ExpectedArea(player, mode, ini);
     ShownMeasure m{};
-    const bool read = player_test::WaitUntil(
-        nullptr,
-        [&] {
+    const bool read = player_test::gui::WaitUntil([&] {
             const std::uint64_t now = NowMs();
             return MeasureShownVideo(player.Video(), g_sizes, &m) && PaintTime(m.counter, now) + 500 >= paintedSince;
         },
@@ -243,9 +240,9 @@ void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& 
 // normal state moves to the corner but keeps its size; that is allowed and reported, and the layout is then
 // checked for the area the window really has.
 void CheckFullScreenWindow(const PlayerWindows& player, bool on) {
-    player_test::Flush(player.main);
+    player_test::gui::Flush(player.main);
     Sleep(500);  // Wine settles the maximised size after the switch
-    player_test::Flush(player.main);
+    player_test::gui::Flush(player.main);
     RECT r{};
     GetWindowRect(player.main, &r);
     const LONG style = GetWindowLongW(player.main, GWL_STYLE);
@@ -282,10 +279,9 @@ void ClosePlayer(PlayerProcess& player) {
     if (!player.CloseAnswering(IDNO)) Failed("close", "the player did not end after No");
 }
 
-void ReportFrameRate(const PlayerProcess& process, const PlayerWindows& player) {
+void ReportFrameRate(const PlayerWindows& player) {
     std::wstring text;
-    player_test::WaitUntil(
-        player.main, [&] { return !(text = player_test::StatusBarText(process, player.StatusBar(), 0)).empty(); },
+    player_test::gui::WaitUntil([&] { return !(text = player_test::gui::StatusBarText(player.StatusBar(), 0)).empty(); },
         3000);
     Report("status bar", Narrow(text));
     float rate = 0;
@@ -331,16 +327,16 @@ int RunPlayerStation(const Options& options) {
         if (WaitForRunning(player, 0)) {
             CheckShown(player, "windowed aspect fit", fitted, started);
             if (first) Screenshot("running-window");
-            ReportFrameRate(process, player);
-            player_test::SendCommand(player.main, kActualSizeCommand);
+            ReportFrameRate(player);
+            player_test::RunCommand(player.main, kActualSizeCommand);
             CheckShown(player, "actual size", fitted, started);
-            player_test::SendCommand(player.main, kActualSizeCommand);
+            player_test::RunCommand(player.main, kActualSizeCommand);
             CheckShown(player, "windowed aspect fit", fitted, started);
-            player_test::PressKey(player.main, VK_RETURN);
+            player_test::SendKey(player.main, VK_RETURN);
             CheckFullScreenWindow(player, true);
             CheckShown(player, "full screen", fitted, started);
             if (first) Screenshot("full-screen");
-            player_test::PressKey(player.main, VK_ESCAPE);
+            player_test::SendKey(player.main, VK_ESCAPE);
             CheckFullScreenWindow(player, false);
             CheckShown(player, "windowed aspect fit", fitted, started);
             if (first) {
@@ -370,11 +366,11 @@ int RunPlayerStation(const Options& options) {
         if (player.main && WaitForRunning(player, 0)) {
             const std::uint64_t joined = NowMs();
             CheckShown(player, "stretched", cropped, joined);
-            player_test::PressKey(player.main, VK_RETURN);
+            player_test::SendKey(player.main, VK_RETURN);
             CheckFullScreenWindow(player, true);
             CheckShown(player, "full screen with crops", cropped, joined);
             if (first) Screenshot("full-screen-crops");
-            player_test::PressKey(player.main, VK_RETURN);
+            player_test::SendKey(player.main, VK_RETURN);
             CheckFullScreenWindow(player, false);
         }
         if (player.main) ClosePlayer(process);
