@@ -163,7 +163,8 @@ TEST(PlayerLayout, WindowedFitStretchActualSizeAndFullScreenOfARunningStream) {
 TEST(PlayerLayout, FullScreenFromTheFileStartsWithTheStreamAndFillsTheCrops) {
     const int crops[4] = {100, 60, 100, 0};  // left, top, right, bottom
     // No AutoScale key: it reads 0, so the windowed picture is stretched.
-    std::string ini = IniWith({"vqxApp.FullScreen=1", "vqxApp.CropLeft=100", "vqxApp.CropTop=60", "vqxApp.CropRight=100"});
+    std::string ini =
+        IniWith({"vqxApp.FullScreen=1", "vqxApp.CropLeft=100", "vqxApp.CropTop=60", "vqxApp.CropRight=100"});
     ini.erase(ini.find("AutoScale=1\r\n"), 13);
     StartedPlayer started(ini, true);
     ASSERT_NE(started.window, nullptr);
@@ -190,10 +191,10 @@ TEST(PlayerLayout, FullScreenFromTheFileStartsWithTheStreamAndFillsTheCrops) {
     const int status = Height(gui::Item(started.window, IDC_STATUS_BAR));
     EXPECT_TRUE(AreaIs(started.window, {0, toolbar, client.right, client.bottom - toolbar - status}));
 
-    // Stop keeps full-screen mode.
+    // Stop keeps full-screen mode (the command itself: the bars are hidden there).
     SendKey(started.window, VK_RETURN);
     EXPECT_TRUE(IsFullScreen(started.window));
-    started.ClickToolbar(ID_TOOLBAR_STOP);
+    PostCommand(started.window, ID_TOOLBAR_STOP);
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window) == std::wstring(kTitle) + L" Stop"; }));
     EXPECT_TRUE(IsFullScreen(started.window));
     SendKey(started.window, VK_ESCAPE);

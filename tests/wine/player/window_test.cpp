@@ -46,7 +46,8 @@ TEST(PlayerWindow, MenuAndAcceleratorResourcesCarryTheCommands) {
         for (int j = 0; popup && j < GetMenuItemCount(popup); ++j) {
             wchar_t itemText[64] = {};
             GetMenuStringW(popup, j, itemText, 64, MF_BYPOSITION);
-            found.push_back(L"1 " + std::wstring(itemText) + L" " + std::to_wstring(GetMenuItemID(popup, j) == UINT(-1) ? 0 : GetMenuItemID(popup, j)));
+            const UINT id = GetMenuItemID(popup, j);  // -1 for a separator
+            found.push_back(L"1 " + std::wstring(itemText) + L" " + std::to_wstring(id == UINT(-1) ? 0 : id));
         }
     }
     EXPECT_EQ(found, wanted);
