@@ -321,18 +321,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, PlayerSaveQuestion,
                              return std::string(param.param.name);
                          });
 
-// The tick count that a waiting title's pattern shows (bit n is the n-th character); -1 for another title.
-int WaitTicksOf(const std::wstring& title, const std::wstring& prefix) {
-    if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
-    int ticks = 0;
-    for (int bit = 0; bit < 7; ++bit) {
-        const wchar_t c = title[prefix.size() + bit];
-        if (c == L'.') ticks |= 1 << bit;
-        else if (c != L' ') return -1;
-    }
-    return ticks;
-}
-
 TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop) {
     StartedPlayer started(IniWith({"vqxRecv.Group=10", "vqxRecv.Port=20999"}), true);
     ASSERT_NE(started.window, nullptr);
