@@ -268,6 +268,18 @@ void CheckFullScreenWindow(const PlayerWindows& player, bool on) {
     }
 }
 
+// The full-screen key (Enter) switches to full screen showing the picture as `mode` places it; `leaveKey`
+// switches back. `screenshot` names a screenshot taken in between, if any.
+void CheckFullScreen(const PlayerWindows& player, const char* mode, const PlayerIni& ini, std::uint64_t paintedSince,
+                     WPARAM leaveKey, const char* screenshot) {
+    player_test::PressKey(player.main, VK_RETURN);
+    CheckFullScreenWindow(player, true);
+    CheckShown(player, mode, ini, paintedSince);
+    if (screenshot) Screenshot(screenshot);
+    player_test::PressKey(player.main, leaveKey);
+    CheckFullScreenWindow(player, false);
+}
+
 // Starts the player of `folder` with a configuration file named on its command line.
 PlayerWindows StartPlayer(const PlayerFolder& folder, PlayerProcess& player, const char* name, const PlayerIni& ini) {
     const std::string path = InDir(std::string(name) + ".ini");
@@ -336,18 +348,14 @@ int RunPlayerStation(const Options& options) {
             CheckShown(player, "actual size", fitted, started);
             player_test::SendCommand(player.main, kActualSizeCommand);
             CheckShown(player, "windowed aspect fit", fitted, started);
-            player_test::PressKey(player.main, VK_RETURN);
-            CheckFullScreenWindow(player, true);
-            CheckShown(player, "full screen", fitted, started);
-            if (first) Screenshot("full-screen");
-            player_test::PressKey(player.main, VK_ESCAPE);
-            CheckFullScreenWindow(player, false);
+            CheckFullScreen(player, "full screen", fitted, started, VK_ESCAPE, first ? "full-screen" : nullptr);
             CheckShown(player, "windowed aspect fit", fitted, started);
             if (first) {
                 // The sender stops and a new one starts: the player shows its stream by itself.
                 StopSender(1);
                 Sleep(1000);
                 const std::uint64_t restarted = StartSender(2);
+                Report("sender restarted", "the next picture must come from the new stream");
                 CheckShown(player, "windowed aspect fit", fitted, restarted);
                 const std::wstring running = GroupText(0) + L"Run...";
                 if (player.Title() != running) Failed("title after the restart", Narrow(player.Title()));
@@ -370,12 +378,8 @@ int RunPlayerStation(const Options& options) {
         if (player.main && WaitForRunning(player, 0)) {
             const std::uint64_t joined = NowMs();
             CheckShown(player, "stretched", cropped, joined);
-            player_test::PressKey(player.main, VK_RETURN);
-            CheckFullScreenWindow(player, true);
-            CheckShown(player, "full screen with crops", cropped, joined);
-            if (first) Screenshot("full-screen-crops");
-            player_test::PressKey(player.main, VK_RETURN);
-            CheckFullScreenWindow(player, false);
+            CheckFullScreen(player, "full screen with crops", cropped, joined, VK_RETURN,
+                            first ? "full-screen-crops" : nullptr);
         }
         if (player.main) ClosePlayer(process);
     }
