@@ -64,18 +64,21 @@ void AcceptDisplayDialog(HWND dialog) {
     g_player.settings.autoScale = IsDlgButtonChecked(dialog, IDC_DISPLAY_ASPECT_ON) == BST_CHECKED ? 1 : 0;
 }
 
-// OK and Cancel of the Network and Display dialogs end with 0 and re-lay out the main window; closing from
-// the caption only ends the dialog.
-INT_PTR SettingsDialogCommand(HWND dialog, WPARAM wParam, void (*accept)(HWND)) {
-    switch (LOWORD(wParam)) {
-    case IDOK:
-        accept(dialog);
+// The Network and Display dialogs: initialised from the settings; OK stores them; OK and Cancel end with 0
+// and re-lay out the main window; closing from the caption only ends the dialog.
+INT_PTR SettingsDialogMessage(HWND dialog, UINT message, WPARAM wParam, void (*init)(HWND), void (*accept)(HWND)) {
+    switch (message) {
+    case WM_INITDIALOG:
+        init(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL) return FALSE;
+        if (LOWORD(wParam) == IDOK) accept(dialog);
         EndDialog(dialog, 0);
         RequestLayout();
         return TRUE;
-    case IDCANCEL:
+    case WM_CLOSE:
         EndDialog(dialog, 0);
-        RequestLayout();
         return TRUE;
     default:
         return FALSE;
@@ -94,33 +97,11 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
 }
 
 INT_PTR CALLBACK NetworkDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        InitNetworkDialog(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        return SettingsDialogCommand(dialog, wParam, AcceptNetworkDialog);
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return SettingsDialogMessage(dialog, message, wParam, InitNetworkDialog, AcceptNetworkDialog);
 }
 
 INT_PTR CALLBACK DisplayDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        InitDisplayDialog(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        return SettingsDialogCommand(dialog, wParam, AcceptDisplayDialog);
-    case WM_CLOSE:
-        EndDialog(dialog, 0);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return SettingsDialogMessage(dialog, message, wParam, InitDisplayDialog, AcceptDisplayDialog);
 }
 
 void RunAboutDialog(HWND owner) {

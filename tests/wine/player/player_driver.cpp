@@ -4,6 +4,9 @@
 #include <tlhelp32.h>
 
 #include <cwchar>
+#include <vector>
+
+#include "resource.h"
 
 namespace player_test {
 namespace {
@@ -28,53 +31,22 @@ void RemoveTree(const std::wstring& path) {
     RemoveDirectoryW(path.c_str());
 }
 
-struct WindowSearch {
-    DWORD processId;
-    std::vector<HWND> windows;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<WindowSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window)) search->windows.push_back(window);
-    return TRUE;
+// The display has no window manager: Wine would wait 2 s for one whenever it hides a managed window of the
+// player. Unmanaged windows are hidden at once.
+void UnmanagedPlayerWindows() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\vqxPlayer.exe\\X11 Driver", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const wchar_t value[] = L"N";
+    RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    RegCloseKey(key);
 }
-
-// A buffer inside another process for messages that pass a pointer.
-class RemoteBuffer {
-public:
-    RemoteBuffer(HANDLE process, SIZE_T size) : process_(process) {
-        address_ = VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    }
-    ~RemoteBuffer() {
-        if (address_) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-    }
-    void* Address() const { return address_; }
-    std::wstring ReadText(SIZE_T units) const {
-        std::wstring text(units, L'\0');
-        SIZE_T read = 0;
-        if (!address_ || !ReadProcessMemory(process_, address_, &text[0], units * sizeof(wchar_t), &read))
-            return L"";
-        text.resize(std::wcslen(text.c_str()));
-        return text;
-    }
-
-private:
-    HANDLE process_;
-    void* address_ = nullptr;
-};
 
 }  // namespace
 
-std::wstring TestProgramFolder() {
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
 PlayerFolder::PlayerFolder() {
+    UnmanagedPlayerWindows();
     static int counter = 0;
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -83,8 +55,8 @@ PlayerFolder::PlayerFolder() {
     path_ = std::wstring(temp) + name;
     RemoveTree(path_);
     CreateDirectoryW(path_.c_str(), nullptr);
-    const std::wstring source = TestProgramFolder();
-    for (const wchar_t* file : kPlayerFiles) CopyFileW((source + L"\\" + file).c_str(), File(file).c_str(), FALSE);
+    const std::wstring source = gui::ExecutableFolder();
+    for (const wchar_t* file : kPlayerFiles) CopyFileW((source + file).c_str(), File(file).c_str(), FALSE);
 }
 
 PlayerFolder::~PlayerFolder() {
@@ -114,77 +86,37 @@ bool PlayerFolder::Exists(const std::wstring& name) const {
     return GetFileAttributesW(File(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-PlayerProcess::~PlayerProcess() {
-    if (!info_.hProcess) return;
-    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(info_.hProcess, 99);
-        WaitForSingleObject(info_.hProcess, 5000);
-    }
-    CloseHandle(info_.hThread);
-    CloseHandle(info_.hProcess);
-}
-
 bool PlayerProcess::Start(const PlayerFolder& folder, const std::wstring& arguments,
                           const std::wstring& currentDirectory) {
-    const std::wstring program = folder.File(L"vqxPlayer.exe");
-    std::wstring command = L"\"" + program + L"\"";
-    if (!arguments.empty()) command += L" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    const std::wstring directory = currentDirectory.empty() ? folder.Path() : currentDirectory;
-    return CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, directory.c_str(),
-                          &startup, &info_) != FALSE;
-}
-
-std::vector<HWND> PlayerProcess::TopLevelWindows() const {
-    WindowSearch search{info_.dwProcessId, {}};
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-    return search.windows;
+    return program_.Start(folder.File(L"vqxPlayer.exe"), arguments,
+                          currentDirectory.empty() ? folder.Path() : currentDirectory);
 }
 
 HWND PlayerProcess::WaitForMainWindow(DWORD milliseconds) {
-    WaitUntil(nullptr,
-              [&] {
-                  for (HWND window : TopLevelWindows()) {
-                      if (!GetWindow(window, GW_OWNER) && ClassName(window) != L"#32770") {
-                          mainWindow_ = window;
-                          return true;
-                      }
-                  }
-                  return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
-              },
-              milliseconds);
+    gui::WaitUntil(
+        [&] {
+            for (HWND window : program_.Windows()) {
+                if (!GetWindow(window, GW_OWNER) && gui::ClassName(window) != L"#32770") {
+                    mainWindow_ = window;
+                    return true;
+                }
+            }
+            return !program_.IsRunning();
+        },
+        milliseconds);
     return mainWindow_;
 }
 
-HWND PlayerProcess::WaitForDialog(DWORD milliseconds, const wchar_t* caption) {
-    HWND dialog = nullptr;
-    WaitUntil(nullptr,
-              [&] {
-                  for (HWND window : TopLevelWindows()) {
-                      if (ClassName(window) == L"#32770" && (!caption || WindowText(window) == caption)) {
-                          dialog = window;
-                          return true;
-                      }
-                  }
-                  return WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
-              },
-              milliseconds);
-    return dialog;
+HWND PlayerProcess::WaitForDialog(DWORD milliseconds, const wchar_t* caption) const {
+    return program_.WaitForWindow(L"#32770", caption, milliseconds);
 }
 
 bool PlayerProcess::WaitForExit(DWORD milliseconds) {
-    return WaitForSingleObject(info_.hProcess, milliseconds) == WAIT_OBJECT_0;
-}
-
-DWORD PlayerProcess::ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(info_.hProcess, &code);
-    return code;
+    return program_.WaitForExit(milliseconds, &exitCode_);
 }
 
 bool PlayerProcess::HasModule(const wchar_t* fileName) const {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, info_.dwProcessId);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program_.Id());
     if (snapshot == INVALID_HANDLE_VALUE) return false;
     MODULEENTRY32W module = {};
     module.dwSize = sizeof module;
@@ -198,72 +130,105 @@ bool PlayerProcess::HasModule(const wchar_t* fileName) const {
 bool PlayerProcess::CloseAnswering(int button) {
     if (!mainWindow_) WaitForMainWindow();
     PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
-    HWND question = WaitForDialog();
-    if (question) ClickButton(question, button);
+    HWND question = nullptr;
+    gui::WaitUntil(
+        [&] {
+            for (HWND window : program_.Windows(L"#32770"))
+                if (GetDlgItem(window, button)) question = window;
+            return question != nullptr || !program_.IsRunning();
+        },
+        5000);
+    if (question) gui::Click(question, button);
     return WaitForExit();
-}
-
-void Flush(HWND window) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
-}
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[512] = {};
-    DWORD_PTR length = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &length);
-    return text;
-}
-
-std::wstring ClassName(HWND window) {
-    wchar_t name[128] = {};
-    GetClassNameW(window, name, 128);
-    return name;
-}
-
-std::wstring MessageBoxText(HWND box) {
-    return WindowText(GetDlgItem(box, 0xFFFF));
-}
-
-void ClickButton(HWND dialog, int id) {
-    PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
 }
 
 void PostCommand(HWND window, int command) {
     PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
 
-void SendCommand(HWND window, int command) {
+void RunCommand(HWND window, int command) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0, SMTO_NORMAL, 10000, &result);
 }
 
-void PressKey(HWND window, WPARAM key) {
+void SendKey(HWND window, WPARAM key) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, WM_KEYDOWN, key, 1, SMTO_NORMAL, 10000, &result);
     SendMessageTimeoutW(window, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, 10000, &result);
 }
 
-std::wstring StatusBarText(const PlayerProcess& player, HWND statusBar, int part) {
-    constexpr SIZE_T kUnits = 256;
-    RemoteBuffer buffer(player.Handle(), kUnits * sizeof(wchar_t));
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(statusBar, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(buffer.Address()), SMTO_NORMAL, 5000,
-                        &result);
-    return buffer.ReadText(kUnits);
+void TypeChord(HWND window, std::initializer_list<WORD> keys) {
+    SetForegroundWindow(window);
+    gui::WaitUntil([&] { return GetForegroundWindow() == window; }, 2000);
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-std::wstring ComboText(HWND combo, int index) {
-    wchar_t text[256] = {};
-    DWORD_PTR result = 0;
-    const DWORD_PTR length = SendMessageTimeoutW(combo, CB_GETLBTEXTLEN, index, 0, SMTO_NORMAL, 5000, &result);
-    if (!length || result >= 256) return L"";
-    SendMessageTimeoutW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &result);
-    return text;
+namespace {
+
+struct TextSearch {
+    const std::wstring* text;
+    HWND found;
+};
+
+BOOL CALLBACK MatchText(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<TextSearch*>(context);
+    if (gui::Text(window) != *search->text) return TRUE;
+    search->found = window;
+    return FALSE;
 }
 
-HWND Control(HWND parent, int id) {
-    return GetDlgItem(parent, id);
+}  // namespace
+
+HWND ChildWithText(HWND parent, const std::wstring& text) {
+    TextSearch search{&text, nullptr};
+    EnumChildWindows(parent, MatchText, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+bool EndDialogWith(HWND dialog, int button) {
+    return gui::Click(dialog, button) && gui::WaitUntil([&] { return !IsWindow(dialog); }, 5000);
+}
+
+StartedPlayer::StartedPlayer(const std::string& ini, bool asArgument) {
+    const std::wstring file = asArgument ? kNamedIni : kIni;
+    if (!ini.empty()) folder.Write(file, ini);
+    if (player.Start(folder, asArgument ? L"\"" + folder.File(file) + L"\"" : L"")) window = player.WaitForMainWindow();
+}
+
+std::string StartedPlayer::Save(const std::wstring& file) {
+    RunCommand(window, ID_TOOLBAR_SAVE);
+    return folder.Read(file);
+}
+
+HWND StartedPlayer::OpenDialog(int command, const wchar_t* caption) {
+    PostCommand(window, command);
+    return player.WaitForDialog(5000, caption);
+}
+
+bool StartedPlayer::ToolbarChecked(int command) const {
+    return SendMessageW(gui::Item(window, IDC_TOOLBAR), TB_ISBUTTONCHECKED, command, 0) != 0;
+}
+
+bool StartedPlayer::ClickToolbar(int command) const {
+    return gui::ClickToolbarButton(gui::Item(window, IDC_TOOLBAR), command);
+}
+
+bool IsFullScreen(HWND window) {
+    return (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0 && GetMenu(window) == nullptr;
 }
 
 std::string Narrow(const std::wstring& text) {

@@ -1,14 +1,18 @@
-// Drives a running vqxPlayer.exe from another process: its own folder with the program beside its libraries,
-// start and exit, its windows, message boxes and controls, all through window messages.
+// Runs vqxPlayer.exe for a test in a fresh folder of its own, on the shared GUI driver: start and exit, its
+// main window and dialogs, commands and keys as the window gets them.
 #ifndef VQX_TEST_PLAYER_DRIVER_H
 #define VQX_TEST_PLAYER_DRIVER_H
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
-#include <vector>
+
+#include "gui_driver.h"
 
 namespace player_test {
+
+namespace gui = vqx_test::gui;
 
 // A fresh folder holding vqxPlayer.exe, vqxFuncLib.dll and the test language library; removed at the end.
 class PlayerFolder {
@@ -29,14 +33,9 @@ private:
     std::wstring path_;
 };
 
-// The folder holding this test program and the copies of the player the build put beside it.
-std::wstring TestProgramFolder();
-
 // One run of the player.
 class PlayerProcess {
 public:
-    ~PlayerProcess();
-
     // Starts `folder`\vqxPlayer.exe with `arguments` (already quoted) in `currentDirectory` (the folder when
     // empty). False when the process could not be created.
     bool Start(const PlayerFolder& folder, const std::wstring& arguments = L"",
@@ -44,59 +43,60 @@ public:
 
     // The player's main window once it is shown; nullptr after `milliseconds`.
     HWND WaitForMainWindow(DWORD milliseconds = 10000);
-    // A dialog box (message boxes included) of the player that is shown; nullptr after `milliseconds`.
-    HWND WaitForDialog(DWORD milliseconds = 5000, const wchar_t* caption = nullptr);
-    // True when the process ended within `milliseconds`.
+    // A dialog box (message boxes included) of the player with this caption (any when null).
+    HWND WaitForDialog(DWORD milliseconds = 5000, const wchar_t* caption = nullptr) const;
+    // True when the process ended within `milliseconds`; its exit code is then in ExitCode.
     bool WaitForExit(DWORD milliseconds = 10000);
-    DWORD ExitCode() const;
-    DWORD Id() const { return info_.dwProcessId; }
-    HANDLE Handle() const { return info_.hProcess; }
-    // Every visible top-level window of the player.
-    std::vector<HWND> TopLevelWindows() const;
+    DWORD ExitCode() const { return exitCode_; }
+    std::vector<HWND> TopLevelWindows() const { return program_.Windows(); }
     // True when the player loaded a module of this file name.
     bool HasModule(const wchar_t* fileName) const;
-
     // Closes the main window and answers the save question with Yes or No; true when the process ended.
     bool CloseAnswering(int button);
 
 private:
-    PROCESS_INFORMATION info_ = {};
+    gui::Program program_;
     HWND mainWindow_ = nullptr;
+    DWORD exitCode_ = STILL_ACTIVE;
 };
 
-// Waits until the window's thread has handled every message sent or posted to it before.
-void Flush(HWND window);
-std::wstring WindowText(HWND window);
-std::wstring ClassName(HWND window);
-// The text of a message box.
-std::wstring MessageBoxText(HWND box);
-// Presses a button of a dialog as a click would.
-void ClickButton(HWND dialog, int id);
-// Posts a command as a menu or accelerator gives it (for commands that open a dialog).
+constexpr wchar_t kIni[] = L"vqxPlayer.ini";  // the file beside the program
+constexpr wchar_t kNamedIni[] = L"named.ini";  // a file named on the command line
+constexpr wchar_t kTitle[] = L"WQ-ZN-UTIL_R";
+
+// A player started in a fresh folder on `ini` (none: the defaults), beside the program or named on the
+// command line, with its main window found.
+struct StartedPlayer {
+    explicit StartedPlayer(const std::string& ini = "", bool asArgument = false);
+
+    // Saves with the toolbar's Save button and reads the file back.
+    std::string Save(const std::wstring& file = kIni);
+    // Opens a dialog with a menu command and waits for it.
+    HWND OpenDialog(int command, const wchar_t* caption);
+    bool ToolbarChecked(int command) const;
+    // Clicks a toolbar button as the mouse does.
+    bool ClickToolbar(int command) const;
+
+    PlayerFolder folder;
+    PlayerProcess player;
+    HWND window = nullptr;
+};
+
+// Full-screen mode: the popup style and no menu.
+bool IsFullScreen(HWND window);
+
+// Posts a command as a menu, the toolbar or an accelerator gives it (for commands that open a dialog).
 void PostCommand(HWND window, int command);
 // Sends a command and returns once the window has handled it.
-void SendCommand(HWND window, int command);
+void RunCommand(HWND window, int command);
 // A key press as the window procedure gets it; returns once it is handled.
-void PressKey(HWND window, WPARAM key);
-// Waits until `condition` holds, flushing the window between tries; false after `milliseconds`.
-template <class Condition>
-bool WaitUntil(HWND window, Condition condition, DWORD milliseconds = 5000) {
-    const DWORD end = GetTickCount() + milliseconds;
-    for (;;) {
-        if (window) Flush(window);
-        if (condition()) return true;
-        if (static_cast<LONG>(end - GetTickCount()) <= 0) return false;
-        Sleep(20);
-    }
-}
-
-// Reads a status bar part's text through a buffer inside the player's process.
-std::wstring StatusBarText(const PlayerProcess& player, HWND statusBar, int part);
-// The text of a combo box item (the system marshals this message).
-std::wstring ComboText(HWND combo, int index);
-
-// The child window of `parent` with this control id.
-HWND Control(HWND parent, int id);
+void SendKey(HWND window, WPARAM key);
+// Brings the window to the front and types the keys as one chord (pressed in order, released in reverse).
+void TypeChord(HWND window, std::initializer_list<WORD> keys);
+// The first child window (any depth) of `parent` whose text is `text`; nullptr when there is none.
+HWND ChildWithText(HWND parent, const std::wstring& text);
+// Presses a dialog's button and waits until the dialog is gone.
+bool EndDialogWith(HWND dialog, int button);
 
 std::string Narrow(const std::wstring& text);
 

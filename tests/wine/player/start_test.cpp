@@ -13,31 +13,6 @@
 namespace player_test {
 namespace {
 
-const wchar_t kIni[] = L"vqxPlayer.ini";
-
-bool IsFullScreen(HWND window) {
-    return (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0 && GetMenu(window) == nullptr;
-}
-
-// Saves with the toolbar's Save button and reads the file.
-std::string SaveAndRead(const PlayerFolder& folder, HWND window, const std::wstring& file) {
-    SendCommand(window, ID_TOOLBAR_SAVE);
-    return folder.Read(file);
-}
-
-// Starts the player on `ini` (beside the program unless `asArgument`) and waits for its window.
-struct StartedPlayer {
-    PlayerFolder folder;
-    PlayerProcess player;
-    HWND window = nullptr;
-
-    explicit StartedPlayer(const std::string& ini = "", bool asArgument = false) {
-        const std::wstring file = asArgument ? L"named.ini" : kIni;
-        if (!ini.empty()) folder.Write(file, ini);
-        if (player.Start(folder, asArgument ? L"\"" + folder.File(file) + L"\"" : L""))
-            window = player.WaitForMainWindow();
-    }
-};
 
 TEST(PlayerStart, FirstStartWritesTheFourteenKeysInOrderAndOpensAt00With800x600) {
     StartedPlayer started;
@@ -53,17 +28,17 @@ TEST(PlayerStart, FirstStartWritesTheFourteenKeysInOrderAndOpensAt00With800x600)
     EXPECT_EQ(rect.top, 0);
     EXPECT_EQ(rect.right - rect.left, 800);
     EXPECT_EQ(rect.bottom - rect.top, 600);
-    EXPECT_EQ(WindowText(started.window), L"WQ-ZN-UTIL_R");
+    EXPECT_EQ(gui::Text(started.window), L"WQ-ZN-UTIL_R");
 
-    HWND toolbar = Control(started.window, IDC_TOOLBAR);
+    HWND toolbar = gui::Item(started.window, IDC_TOOLBAR);
     EXPECT_EQ(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0), 7);
     EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, ID_TOOLBAR_STOP, 0));
     EXPECT_FALSE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, ID_TOOLBAR_START, 0));
 
     // The hot keys in use are Enter and Esc.
-    PressKey(started.window, VK_RETURN);
+    SendKey(started.window, VK_RETURN);
     EXPECT_TRUE(IsFullScreen(started.window));
-    PressKey(started.window, VK_ESCAPE);
+    SendKey(started.window, VK_ESCAPE);
     EXPECT_FALSE(IsFullScreen(started.window));
     EXPECT_NE(GetMenu(started.window), nullptr);
 
@@ -74,17 +49,17 @@ TEST(PlayerStart, FirstStartWritesTheFourteenKeysInOrderAndOpensAt00With800x600)
 TEST(PlayerStart, StatusBarShowsTheFrameRateAndTheVideoAreaSize) {
     StartedPlayer started;
     ASSERT_NE(started.window, nullptr);
-    HWND bar = Control(started.window, IDC_STATUS_BAR);
-    EXPECT_TRUE(WaitUntil(started.window, [&] { return StatusBarText(started.player, bar, 0) == L"FPS : 0.00"; }));
-    EXPECT_EQ(StatusBarText(started.player, bar, 1), L"");
+    HWND bar = gui::Item(started.window, IDC_STATUS_BAR);
+    EXPECT_TRUE(gui::WaitUntil([&] { return gui::StatusBarText(bar, 0) == L"FPS : 0.00"; }));
+    EXPECT_EQ(gui::StatusBarText(bar, 1), L"");
     RECT client, toolbar, status;
     GetClientRect(started.window, &client);
-    GetWindowRect(Control(started.window, IDC_TOOLBAR), &toolbar);
+    GetWindowRect(gui::Item(started.window, IDC_TOOLBAR), &toolbar);
     GetWindowRect(bar, &status);
     const std::wstring size = std::to_wstring(client.right) + L"x" +
                               std::to_wstring(client.bottom - (toolbar.bottom - toolbar.top) -
                                               (status.bottom - status.top));
-    EXPECT_EQ(StatusBarText(started.player, bar, 2), size);
+    EXPECT_EQ(gui::StatusBarText(bar, 2), size);
     started.player.CloseAnswering(IDNO);
 }
 
@@ -92,24 +67,24 @@ TEST(PlayerStart, HotKeysThatReadZeroAreEscAndEnterAtStartButStayZeroAfterOpen) 
     const std::string zeroKeys = IniWith({"HotKey.Escape=0", "HotKey.Full=0"});
     StartedPlayer started(zeroKeys);
     ASSERT_NE(started.window, nullptr);
-    PressKey(started.window, VK_RETURN);
+    SendKey(started.window, VK_RETURN);
     EXPECT_TRUE(IsFullScreen(started.window));
-    PressKey(started.window, VK_ESCAPE);
+    SendKey(started.window, VK_ESCAPE);
     EXPECT_FALSE(IsFullScreen(started.window));
-    std::string saved = SaveAndRead(started.folder, started.window, kIni);
+    std::string saved = started.Save();
     EXPECT_EQ(IniValue(saved, "HotKey", "Escape"), "27");
     EXPECT_EQ(IniValue(saved, "HotKey", "Full"), "13");
 
     // Open the same file again (the dialog starts on the current file).
     started.folder.Write(kIni, zeroKeys);
-    PostCommand(started.window, ID_TOOLBAR_OPEN);
+    started.ClickToolbar(ID_TOOLBAR_OPEN);
     HWND dialog = started.player.WaitForDialog();
     ASSERT_NE(dialog, nullptr);
-    ClickButton(dialog, IDOK);
-    ASSERT_TRUE(WaitUntil(started.window, [&] { return !IsWindow(dialog); }));
-    PressKey(started.window, VK_RETURN);
+    gui::Click(dialog, IDOK);
+    ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(dialog); }));
+    SendKey(started.window, VK_RETURN);
     EXPECT_FALSE(IsFullScreen(started.window));
-    saved = SaveAndRead(started.folder, started.window, kIni);
+    saved = started.Save();
     EXPECT_EQ(IniValue(saved, "HotKey", "Escape"), "0");
     EXPECT_EQ(IniValue(saved, "HotKey", "Full"), "0");
     started.player.CloseAnswering(IDNO);
@@ -127,7 +102,7 @@ TEST_P(PlayerSavedValue, SaveWritesWhatWasReadAndKept) {
     const SavedValueCase& c = GetParam();
     StartedPlayer started(c.ini);
     ASSERT_NE(started.window, nullptr);
-    const std::vector<std::string> saved = IniEntries(SaveAndRead(started.folder, started.window, kIni));
+    const std::vector<std::string> saved = IniEntries(started.Save());
     for (const std::string& entry : c.saved)
         EXPECT_NE(std::find(saved.begin(), saved.end(), entry), saved.end()) << entry;
     EXPECT_EQ(saved.size(), 14u);
@@ -170,9 +145,9 @@ TEST_P(PlayerRefusedStart, ShowsTheBoxExitsWithOneAndTouchesNoFile) {
     ASSERT_TRUE(player.Start(folder, arguments));
     HWND box = player.WaitForDialog(10000, L"ERROR");
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(MessageBoxText(box), c.message);
-    for (HWND window : player.TopLevelWindows()) EXPECT_EQ(ClassName(window), L"#32770");
-    ClickButton(box, IDOK);
+    EXPECT_EQ(gui::MessageBoxText(box), c.message);
+    for (HWND window : player.TopLevelWindows()) EXPECT_EQ(gui::ClassName(window), L"#32770");
+    gui::Click(box, IDOK);
     ASSERT_TRUE(player.WaitForExit());
     EXPECT_EQ(player.ExitCode(), 1u);
     EXPECT_FALSE(folder.Exists(kIni));
@@ -201,7 +176,8 @@ TEST(PlayerStart, RelativePathIsMadeAbsoluteSoSaveWritesTheSameFile) {
     EXPECT_EQ(rect.left, 40);
     EXPECT_EQ(rect.top, 30);
     SetWindowPos(window, nullptr, 120, 70, 640, 500, SWP_NOZORDER);
-    const std::string saved = SaveAndRead(folder, window, L"conf\\relative.ini");
+    RunCommand(window, ID_TOOLBAR_SAVE);
+    const std::string saved = folder.Read(L"conf\\relative.ini");
     EXPECT_EQ(IniValue(saved, "vqxApp", "InitX"), "120");
     EXPECT_EQ(IniValue(saved, "vqxApp", "InitY"), "70");
     EXPECT_EQ(IniValue(saved, "vqxApp", "InitWidth"), "640");
