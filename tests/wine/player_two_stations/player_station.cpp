@@ -3,9 +3,9 @@
 // running title, the picture in the video area (PSNR) windowed with aspect fit, stretched, at actual
 // size and full screen with and without crops, a restarted sender, and a player of another group.
 //
-// Senders and screenshots are asked of the driving script through files in --dir: "startN" asks for
-// sender N, which writes "startedN" once it streams; "stopN" stops it and the script writes "endedN";
-// "shoot-NAME" asks for a screenshot, answered with "shot-NAME".
+// Senders are asked of the driving script through files in --dir: "startN" asks for sender N, which
+// writes "startedN" once it streams; "stopN" stops it and the script writes "endedN". Screenshots of the
+// whole screen go to --shots.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/picture_sizes.h"
-#include "player_driver.h"
+#include "gui_driver.h"
 #include "resource.h"
 #include "shown_video.h"
 #include "station_clock.h"
@@ -29,7 +29,6 @@ constexpr double kLeastPsnr = 25.0;
 constexpr int kPort = 20487;
 constexpr DWORD kShownWithinMs = 10000;
 constexpr wchar_t kTitle[] = L"WQ-ZN-UTIL_R";
-constexpr int kActualSizeCommand = ID_TOOLBAR_ACTUAL_SIZE;
 
 struct PlayerIni {
     int group;
@@ -38,16 +37,22 @@ struct PlayerIni {
     int cropLeft, cropTop, cropRight, cropBottom;
 };
 
-using player_test::PlayerFolder;
-using player_test::PlayerProcess;
+namespace gui = vqx_test::gui;
 
-std::string g_dir;  // Windows path of the exchange folder
+std::string g_dir;    // Windows path of the exchange folder
+std::string g_shots;  // Windows path of the screenshot folder
 StreamSizes g_sizes{};
 const char* g_case = "";
 
 std::string InDir(const std::string& name) { return g_dir + "\\" + name; }
 
-using player_test::Narrow;
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // The player's main window with its bars and, once receiving runs, the video window.
 struct PlayerWindows {
@@ -94,7 +99,7 @@ bool WriteIni(const std::string& path, const PlayerIni& ini) {
 // Asks the script for something and waits for its answer file.
 bool Ask(const std::string& request, const std::string& answer, DWORD timeoutMs) {
     WriteNumberFile(InDir(request), NowMs());
-    return player_test::WaitUntil(nullptr, [&] { return FileExists(InDir(answer)); }, timeoutMs);
+    return gui::WaitUntil([&] { return FileExists(InDir(answer)); }, timeoutMs);
 }
 
 std::uint64_t StartSender(int n) {
@@ -111,7 +116,9 @@ void StopSender(int n) {
 }
 
 void Screenshot(const std::string& name) {
-    if (!Ask("shoot-" + name, "shot-" + name, 20000)) Failed("screenshot", name + " not taken");
+    const std::string path = g_shots + "\\player-" + name + ".png";
+    if (gui::SaveScreenshot(nullptr, Widen(path))) Report("screenshot", path);
+    else Failed("screenshot", path + " not written");
 }
 
 std::wstring GroupText(int group) {
@@ -166,9 +173,7 @@ void CheckWaiting(const PlayerWindows& player, int group, DWORD ms) {
 
 bool WaitForRunning(const PlayerWindows& player, int group) {
     const std::wstring running = GroupText(group) + L"Run...";
-    if (player_test::WaitUntil(
-            player.main, [&] { return player.Title() == running && player.Video() != nullptr; }, 20000))
-        return true;
+    if (gui::WaitUntil([&] { return player.Title() == running && player.Video() != nullptr; }, 20000)) return true;
     Failed("running title", Narrow(player.Title()));
     return false;
 }
@@ -214,12 +219,11 @@ Area ExpectedArea(const PlayerWindows& player, const char* mode, const PlayerIni
 
 // The video window is where `mode` puts it and shows the live picture.
 void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& ini, std::uint64_t paintedSince) {
-    player_test::Flush(player.main);
+    gui::Flush(player.main);
     Sleep(700);  // a few frames in the new layout
     const Area want = ExpectedArea(player, mode, ini);
     ShownMeasure m{};
-    const bool read = player_test::WaitUntil(
-        nullptr,
+    const bool read = gui::WaitUntil(
         [&] {
             const std::uint64_t now = NowMs();
             return MeasureShownVideo(player.Video(), g_sizes, &m) && PaintTime(m.counter, now) + 500 >= paintedSince;
@@ -243,9 +247,9 @@ void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& 
 // normal state moves to the corner but keeps its size; that is allowed and reported, and the layout is then
 // checked for the area the window really has.
 void CheckFullScreenWindow(const PlayerWindows& player, bool on) {
-    player_test::Flush(player.main);
+    gui::Flush(player.main);
     Sleep(500);  // Wine settles the maximised size after the switch
-    player_test::Flush(player.main);
+    gui::Flush(player.main);
     RECT r{};
     GetWindowRect(player.main, &r);
     const LONG style = GetWindowLongW(player.main, GWL_STYLE);
@@ -272,33 +276,35 @@ void CheckFullScreenWindow(const PlayerWindows& player, bool on) {
 // switches back. `screenshot` names a screenshot taken in between, if any.
 void CheckFullScreen(const PlayerWindows& player, const char* mode, const PlayerIni& ini, std::uint64_t paintedSince,
                      WPARAM leaveKey, const char* screenshot) {
-    player_test::PressKey(player.main, VK_RETURN);
+    gui::PressKey(player.main, VK_RETURN);
     CheckFullScreenWindow(player, true);
     CheckShown(player, mode, ini, paintedSince);
     if (screenshot) Screenshot(screenshot);
-    player_test::PressKey(player.main, leaveKey);
+    gui::PressKey(player.main, leaveKey);
     CheckFullScreenWindow(player, false);
 }
 
-// Starts the player of `folder` with a configuration file named on its command line.
-PlayerWindows StartPlayer(const PlayerFolder& folder, PlayerProcess& player, const char* name, const PlayerIni& ini) {
+// Starts the player beside this program with a configuration file named on its command line.
+PlayerWindows StartPlayer(gui::Program& program, const char* name, const PlayerIni& ini) {
     const std::string path = InDir(std::string(name) + ".ini");
-    const std::wstring argument = L"\"" + std::wstring(path.begin(), path.end()) + L"\"";
     PlayerWindows windows{nullptr};
-    if (WriteIni(path, ini) && player.Start(folder, argument)) windows.main = player.WaitForMainWindow();
+    if (WriteIni(path, ini) && program.Start(gui::ExecutableFolder() + L"vqxPlayer.exe", L"\"" + Widen(path) + L"\""))
+        windows.main = program.WaitForWindow(L"VQXPLAYER", nullptr);
     if (!windows.main) Failed("start", "vqxPlayer did not open its window with " + path);
     return windows;
 }
 
-void ClosePlayer(PlayerProcess& player) {
-    if (!player.CloseAnswering(IDNO)) Failed("close", "the player did not end after No");
+// Closes the window and answers No to the save question.
+void ClosePlayer(gui::Program& program, const PlayerWindows& player) {
+    PostMessageW(player.main, WM_CLOSE, 0, 0);
+    const HWND question = program.WaitForMessageBox(kTitle);
+    if (!question || !gui::DismissMessageBox(question, IDNO) || !program.WaitForExit(20000))
+        Failed("close", "the player did not end after No to the save question");
 }
 
-void ReportFrameRate(const PlayerProcess& process, const PlayerWindows& player) {
+void ReportFrameRate(const PlayerWindows& player) {
     std::wstring text;
-    player_test::WaitUntil(
-        player.main, [&] { return !(text = player_test::StatusBarText(process, player.StatusBar(), 0)).empty(); },
-        3000);
+    gui::WaitUntil([&] { return !(text = gui::StatusBarText(player.StatusBar(), 0)).empty(); }, 3000);
     Report("status bar", Narrow(text));
     float rate = 0;
     if (std::swscanf(text.c_str(), L"FPS : %f", &rate) != 1) Failed("frame-rate text", Narrow(text));
@@ -311,6 +317,7 @@ int RunPlayerStation(const Options& options) {
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
     g_sizes = {sizes.displayWidth, sizes.displayHeight, sizes.codedWidth, sizes.codedHeight};
     g_dir = options.Text("dir");
+    g_shots = options.Text("shots");
     const std::string name = std::to_string(sizes.displayWidth) + "x" + std::to_string(sizes.displayHeight);
     g_case = name.c_str();
     const bool first = options.Number("first") != 0;
@@ -328,12 +335,11 @@ int RunPlayerStation(const Options& options) {
     cropped.cropBottom = 60;
     PlayerIni otherGroup = window;
     otherGroup.group = 1;
-    const PlayerFolder folder;
 
     {
-        PlayerProcess process;
+        gui::Program program;
         std::uint64_t started = first ? 0 : StartSender(1);
-        const PlayerWindows player = StartPlayer(folder, process, "fitted", fitted);
+        const PlayerWindows player = StartPlayer(program, "fitted", fitted);
         if (!player.main) return 1;
         if (first) {
             CheckWaiting(player, 0, 2000);
@@ -343,10 +349,10 @@ int RunPlayerStation(const Options& options) {
         if (WaitForRunning(player, 0)) {
             CheckShown(player, "windowed aspect fit", fitted, started);
             if (first) Screenshot("running-window");
-            ReportFrameRate(process, player);
-            player_test::SendCommand(player.main, kActualSizeCommand);
+            ReportFrameRate(player);
+            if (!gui::ClickToolbarButton(player.Toolbar(), ID_TOOLBAR_ACTUAL_SIZE)) Failed("toolbar", "no actual-size button");
             CheckShown(player, "actual size", fitted, started);
-            player_test::SendCommand(player.main, kActualSizeCommand);
+            gui::ClickToolbarButton(player.Toolbar(), ID_TOOLBAR_ACTUAL_SIZE);
             CheckShown(player, "windowed aspect fit", fitted, started);
             CheckFullScreen(player, "full screen", fitted, started, VK_ESCAPE, first ? "full-screen" : nullptr);
             CheckShown(player, "windowed aspect fit", fitted, started);
@@ -361,27 +367,27 @@ int RunPlayerStation(const Options& options) {
                 if (player.Title() != running) Failed("title after the restart", Narrow(player.Title()));
             }
         }
-        ClosePlayer(process);
+        ClosePlayer(program, player);
     }
     if (first) {
-        PlayerProcess process;
-        const PlayerWindows player = StartPlayer(folder, process, "other-group", otherGroup);
+        gui::Program program;
+        const PlayerWindows player = StartPlayer(program, "other-group", otherGroup);
         if (player.main) {
             CheckWaiting(player, 1, 2000);
             if (player.Video()) Failed("other group", "a video window appeared");
-            ClosePlayer(process);
+            ClosePlayer(program, player);
         }
     }
     {
-        PlayerProcess process;
-        const PlayerWindows player = StartPlayer(folder, process, "cropped", cropped);
+        gui::Program program;
+        const PlayerWindows player = StartPlayer(program, "cropped", cropped);
         if (player.main && WaitForRunning(player, 0)) {
             const std::uint64_t joined = NowMs();
             CheckShown(player, "stretched", cropped, joined);
             CheckFullScreen(player, "full screen with crops", cropped, joined, VK_RETURN,
                             first ? "full-screen-crops" : nullptr);
         }
-        if (player.main) ClosePlayer(process);
+        if (player.main) ClosePlayer(program, player);
     }
     StopSender(first ? 2 : 1);
     return Faults() == 0 ? 0 : 1;
