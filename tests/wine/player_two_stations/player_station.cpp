@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "core/picture_sizes.h"
@@ -28,6 +29,8 @@ namespace {
 constexpr double kLeastPsnr = 25.0;
 constexpr int kPort = 20487;
 constexpr DWORD kShownWithinMs = 10000;
+constexpr std::uint64_t kLiveMs = 1500;  // how old a shown picture may be (painting, coding, sending, drawing)
+constexpr int kSentRate = 15;            // frames per second of the senders
 constexpr wchar_t kTitle[] = L"WQ-ZN-UTIL_R";
 
 struct PlayerIni {
@@ -217,7 +220,8 @@ Area ExpectedArea(const PlayerWindows& player, const char* mode, const PlayerIni
     return {(w - pw * s) / 2, top + (h - ph * s) / 2, pw * s, ph * s};
 }
 
-// The video window is where `mode` puts it and shows the live picture.
+// The video window is where `mode` puts it and shows the live picture: one painted after `paintedSince`
+// and at most kLiveMs ago.
 void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& ini, std::uint64_t paintedSince) {
     gui::Flush(player.main);
     Sleep(700);  // a few frames in the new layout
@@ -226,7 +230,8 @@ void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& 
     const bool read = gui::WaitUntil(
         [&] {
             const std::uint64_t now = NowMs();
-            return MeasureShownVideo(player.Video(), g_sizes, &m) && PaintTime(m.counter, now) + 500 >= paintedSince;
+            const std::uint64_t since = std::max(paintedSince, now - kLiveMs);
+            return MeasureShownVideo(player.Video(), g_sizes, &m) && PaintTime(m.counter, now) >= since;
         },
         kShownWithinMs);
     const RECT& p = m.placed;
@@ -302,12 +307,25 @@ void ClosePlayer(gui::Program& program, const PlayerWindows& player) {
         Failed("close", "the player did not end after No to the save question");
 }
 
-void ReportFrameRate(const PlayerWindows& player) {
+// Distinct pictures shown per second over `ms` must reach half the sent rate; the status bar's frame-rate
+// text is reported (under Wine the Video Renderer reports no average frame rate, so it reads 0.00).
+void CheckFrameRate(const PlayerWindows& player, DWORD ms) {
+    std::set<std::uint32_t> seen;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        ShownMeasure m{};
+        if (MeasureShownVideo(player.Video(), g_sizes, &m)) seen.insert(m.counter);
+    }
+    const double rate = seen.empty() ? 0.0 : (seen.size() - 1) * 1000.0 / ms;
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "%.2f pictures/s shown", rate);
+    Report("frame rate", detail);
+    if (rate < kSentRate / 2.0) Failed("frame rate", "below half the sent rate");
     std::wstring text;
     gui::WaitUntil([&] { return !(text = gui::StatusBarText(player.StatusBar(), 0)).empty(); }, 3000);
     Report("status bar", Narrow(text));
-    float rate = 0;
-    if (std::swscanf(text.c_str(), L"FPS : %f", &rate) != 1) Failed("frame-rate text", Narrow(text));
+    float reported = 0;
+    if (std::swscanf(text.c_str(), L"FPS : %f", &reported) != 1) Failed("frame-rate text", Narrow(text));
 }
 
 }  // namespace
@@ -349,7 +367,7 @@ int RunPlayerStation(const Options& options) {
         if (WaitForRunning(player, 0)) {
             CheckShown(player, "windowed aspect fit", fitted, started);
             if (first) Screenshot("running-window");
-            ReportFrameRate(player);
+            CheckFrameRate(player, 2000);
             if (!gui::ClickToolbarButton(player.Toolbar(), ID_TOOLBAR_ACTUAL_SIZE)) Failed("toolbar", "no actual-size button");
             CheckShown(player, "actual size", fitted, started);
             gui::ClickToolbarButton(player.Toolbar(), ID_TOOLBAR_ACTUAL_SIZE);

@@ -18,7 +18,7 @@ mkdir -p "$shots"
 work=$(mktemp -d /tmp/vqx-player.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
-rate=15
+rate=15  # as kSentRate of the checking program
 
 # serve DIR RESOLUTION CHECK_PID: starts and stops senders as the checker asks.
 serve() {
