@@ -84,7 +84,7 @@ void Report(const char* what, const std::string& detail) {
 void Failed(const char* what, const std::string& detail) {
     std::fprintf(stderr, "player: %s: %s: %s\n", g_case, what, detail.c_str());
     std::fflush(stderr);
-    Fault("%ld fault(s) so far", Faults() + 1);
+    Fault("the check above failed (fault %ld)", Faults() + 1);
 }
 
 bool WriteIni(const std::string& path, const PlayerIni& ini) {
