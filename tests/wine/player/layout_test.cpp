@@ -146,6 +146,7 @@ TEST(PlayerLayout, WindowedFitStretchActualSizeAndFullScreenOfARunningStream) {
     SendKey(started.window, VK_ESCAPE);
     EXPECT_FALSE(IsFullScreen(started.window));
     EXPECT_TRUE(AreaIs(started.window, ExpectedArea(started.window, 1280, 720, 0, false)));
+    EXPECT_EQ(started.NetworkFromTheMenu(), nullptr) << "the new menu keeps Network greyed while a stream is held";
 
     // Start again while the stream runs: the library refuses, the stream goes on.
     started.ClickToolbar(ID_TOOLBAR_START);

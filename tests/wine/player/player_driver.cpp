@@ -227,6 +227,17 @@ bool StartedPlayer::ClickToolbar(int command) const {
     return gui::ClickToolbarButton(gui::Item(window, IDC_TOOLBAR), command);
 }
 
+HWND StartedPlayer::NetworkFromTheMenu() {
+    TypeChord(window, {VK_MENU, 'S'});
+    TypeChord(window, {'N'});
+    HWND dialog = player.WaitForDialog(1500, L"Network");
+    if (!dialog) {
+        TypeChord(window, {VK_ESCAPE});
+        TypeChord(window, {VK_ESCAPE});
+    }
+    return dialog;
+}
+
 bool IsFullScreen(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0 && GetMenu(window) == nullptr;
 }

@@ -76,6 +76,9 @@ struct StartedPlayer {
     bool ToolbarChecked(int command) const;
     // Clicks a toolbar button as the mouse does.
     bool ClickToolbar(int command) const;
+    // Settings > Network chosen from the keyboard, as a user does: the dialog when the item is enabled, else
+    // none (the menu is then closed again).
+    HWND NetworkFromTheMenu();
 
     PlayerFolder folder;
     PlayerProcess player;

@@ -230,6 +230,38 @@ TEST(PlayerWindow, DisplayDialogShowsAndStoresModeAndAspectAndAlwaysShowsEnter) 
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
 
+bool IsTopmost(HWND window) {
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+TEST(PlayerWindow, FullScreenGivesUpTopmostWhileAnotherWindowIsActiveAndSaveStoresItsRectangle) {
+    StartedPlayer started;
+    ASSERT_NE(started.window, nullptr);
+    SendKey(started.window, VK_RETURN);
+    ASSERT_TRUE(IsFullScreen(started.window));
+    EXPECT_TRUE(IsTopmost(started.window));
+
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    EXPECT_TRUE(gui::WaitUntil([&] { return !IsTopmost(started.window); }, 3000));
+    SetForegroundWindow(started.window);
+    EXPECT_TRUE(gui::WaitUntil([&] { return IsTopmost(started.window); }, 3000));
+    DestroyWindow(other);
+
+    const std::string saved = started.Save();
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitX"), "0");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitY"), "0");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitWidth"), std::to_string(GetSystemMetrics(SM_CXSCREEN)));
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitHeight"), std::to_string(GetSystemMetrics(SM_CYSCREEN)));
+
+    SendKey(started.window, VK_ESCAPE);
+    EXPECT_FALSE(IsFullScreen(started.window));
+    EXPECT_FALSE(IsTopmost(started.window));
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+}
+
 TEST(PlayerWindow, EscapeKeyEqualToTheFullScreenKeyLeavesAndReentersAtOnce) {
     StartedPlayer started(IniWith({"HotKey.Escape=13", "HotKey.Full=13"}));
     ASSERT_NE(started.window, nullptr);
@@ -288,19 +320,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, PlayerSaveQuestion,
                              return std::string(param.param.name);
                          });
 
-// Settings > Network chosen from the keyboard, as a user does: the dialog when the item is enabled, else none
-// (the menu is then closed again).
-HWND NetworkFromTheMenu(StartedPlayer& started) {
-    TypeChord(started.window, {VK_MENU, 'S'});
-    TypeChord(started.window, {'N'});
-    HWND dialog = started.player.WaitForDialog(1500, L"Network");
-    if (!dialog) {
-        TypeChord(started.window, {VK_ESCAPE});
-        TypeChord(started.window, {VK_ESCAPE});
-    }
-    return dialog;
-}
-
 // The tick count that a waiting title's pattern shows (bit n is the n-th character); -1 for another title.
 int WaitTicksOf(const std::wstring& title, const std::wstring& prefix) {
     if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
@@ -328,14 +347,14 @@ TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop
     EXPECT_EQ(ticks.front(), 0);
     for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], ticks[i - 1] + 1);
 
-    EXPECT_EQ(NetworkFromTheMenu(started), nullptr) << "Network is greyed while a start is in effect";
+    EXPECT_EQ(started.NetworkFromTheMenu(), nullptr) << "Network is greyed while a start is in effect";
     started.ClickToolbar(ID_TOOLBAR_STOP);
     EXPECT_TRUE(gui::WaitUntil([&] { return started.ToolbarChecked(ID_TOOLBAR_STOP); }, 3000));
     EXPECT_FALSE(started.ToolbarChecked(ID_TOOLBAR_START));
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window) == std::wstring(kTitle) + L" Stop"; }));
     Sleep(400);
     EXPECT_EQ(gui::Text(started.window), std::wstring(kTitle) + L" Stop");
-    HWND network = NetworkFromTheMenu(started);
+    HWND network = started.NetworkFromTheMenu();
     EXPECT_NE(network, nullptr) << "Stop enables Network again";
     if (network) {
         EXPECT_TRUE(EndDialogWith(network, IDCANCEL));
