@@ -242,6 +242,19 @@ bool IsFullScreen(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0 && GetMenu(window) == nullptr;
 }
 
+int WaitTicksOf(const std::wstring& title, const std::wstring& prefix) {
+    if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
+    int ticks = 0;
+    for (int bit = 0; bit < 7; ++bit) {
+        const wchar_t c = title[prefix.size() + bit];
+        if (c == L'.')
+            ticks |= 1 << bit;
+        else if (c != L' ')
+            return -1;
+    }
+    return ticks;
+}
+
 std::string Narrow(const std::wstring& text) {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string narrow(size > 0 ? size - 1 : 0, '\0');

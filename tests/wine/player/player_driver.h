@@ -101,6 +101,10 @@ HWND ChildWithText(HWND parent, const std::wstring& text);
 // Presses a dialog's button and waits until the dialog is gone.
 bool EndDialogWith(HWND dialog, int button);
 
+// The tick count that a waiting title's seven-character pattern shows (a dot for each set bit, lowest
+// first) after `prefix`; -1 for another title.
+int WaitTicksOf(const std::wstring& title, const std::wstring& prefix);
+
 std::string Narrow(const std::wstring& text);
 
 }  // namespace player_test

@@ -137,7 +137,8 @@ TEST_P(PlayerRefusedStart, ShowsTheBoxExitsWithOneAndTouchesNoFile) {
     folder.Write(L"first.ini", first);
     folder.Write(L"second.ini", first);
     std::wstring arguments = c.arguments;
-    for (const auto& [mark, file] : {std::pair<std::wstring, std::wstring>{L"%1", L"first.ini"}, {L"%2", L"second.ini"}}) {
+    const std::pair<std::wstring, std::wstring> marks[] = {{L"%1", L"first.ini"}, {L"%2", L"second.ini"}};
+    for (const auto& [mark, file] : marks) {
         const std::size_t at = arguments.find(mark);
         if (at != std::wstring::npos) arguments.replace(at, 2, L"\"" + folder.File(file) + L"\"");
     }
