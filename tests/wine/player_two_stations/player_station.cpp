@@ -3,9 +3,9 @@
 // running title, the picture in the video area (PSNR) windowed with aspect fit, stretched, at actual
 // size and full screen with and without crops, a restarted sender, and a player of another group.
 //
-// Senders and screenshots are asked of the driving script through files in --dir: "startN" asks for
-// sender N, which writes "startedN" once it streams; "stopN" stops it and the script writes "endedN";
-// "shoot-NAME" asks for a screenshot, answered with "shot-NAME".
+// Senders are asked of the driving script through files in --dir: "startN" asks for sender N, which
+// writes "startedN" once it streams; "stopN" stops it and the script writes "endedN". Screenshots of the
+// whole screen go to --shots.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,10 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "core/picture_sizes.h"
-#include "player_driver.h"
+#include "gui_driver.h"
 #include "resource.h"
 #include "shown_video.h"
 #include "station_clock.h"
@@ -28,8 +29,9 @@ namespace {
 constexpr double kLeastPsnr = 25.0;
 constexpr int kPort = 20487;
 constexpr DWORD kShownWithinMs = 10000;
+constexpr std::uint64_t kLiveMs = 1500;  // how old a shown picture may be (painting, coding, sending, drawing)
+constexpr int kSentRate = 15;            // frames per second of the senders
 constexpr wchar_t kTitle[] = L"WQ-ZN-UTIL_R";
-constexpr int kActualSizeCommand = ID_TOOLBAR_ACTUAL_SIZE;
 
 struct PlayerIni {
     int group;
@@ -38,16 +40,22 @@ struct PlayerIni {
     int cropLeft, cropTop, cropRight, cropBottom;
 };
 
-using player_test::PlayerFolder;
-using player_test::PlayerProcess;
+namespace gui = vqx_test::gui;
 
-std::string g_dir;  // Windows path of the exchange folder
+std::string g_dir;    // Windows path of the exchange folder
+std::string g_shots;  // Windows path of the screenshot folder
 StreamSizes g_sizes{};
 const char* g_case = "";
 
 std::string InDir(const std::string& name) { return g_dir + "\\" + name; }
 
-using player_test::Narrow;
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // The player's main window with its bars and, once receiving runs, the video window.
 struct PlayerWindows {
@@ -76,7 +84,7 @@ void Report(const char* what, const std::string& detail) {
 void Failed(const char* what, const std::string& detail) {
     std::fprintf(stderr, "player: %s: %s: %s\n", g_case, what, detail.c_str());
     std::fflush(stderr);
-    Fault("%ld fault(s) so far", Faults() + 1);
+    Fault("the check above failed (fault %ld)", Faults() + 1);
 }
 
 bool WriteIni(const std::string& path, const PlayerIni& ini) {
@@ -94,7 +102,7 @@ bool WriteIni(const std::string& path, const PlayerIni& ini) {
 // Asks the script for something and waits for its answer file.
 bool Ask(const std::string& request, const std::string& answer, DWORD timeoutMs) {
     WriteNumberFile(InDir(request), NowMs());
-    return player_test::gui::WaitUntil([&] { return FileExists(InDir(answer)); }, timeoutMs);
+    return gui::WaitUntil([&] { return FileExists(InDir(answer)); }, timeoutMs);
 }
 
 std::uint64_t StartSender(int n) {
@@ -111,7 +119,9 @@ void StopSender(int n) {
 }
 
 void Screenshot(const std::string& name) {
-    if (!Ask("shoot-" + name, "shot-" + name, 20000)) Failed("screenshot", name + " not taken");
+    const std::string path = g_shots + "\\player-" + name + ".png";
+    if (gui::SaveScreenshot(nullptr, Widen(path))) Report("screenshot", path);
+    else Failed("screenshot", path + " not written");
 }
 
 std::wstring GroupText(int group) {
@@ -158,8 +168,7 @@ void CheckWaiting(const PlayerWindows& player, int group, DWORD ms) {
 
 bool WaitForRunning(const PlayerWindows& player, int group) {
     const std::wstring running = GroupText(group) + L"Run...";
-    if (player_test::gui::WaitUntil([&] { return player.Title() == running && player.Video() != nullptr; }, 20000))
-        return true;
+    if (gui::WaitUntil([&] { return player.Title() == running && player.Video() != nullptr; }, 20000)) return true;
     Failed("running title", Narrow(player.Title()));
     return false;
 }
@@ -203,15 +212,18 @@ Area ExpectedArea(const PlayerWindows& player, const char* mode, const PlayerIni
     return {(w - pw * s) / 2, top + (h - ph * s) / 2, pw * s, ph * s};
 }
 
-// The video window is where `mode` puts it and shows the live picture.
+// The video window is where `mode` puts it and shows the live picture: one painted after `paintedSince`
+// and at most kLiveMs ago.
 void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& ini, std::uint64_t paintedSince) {
-    player_test::gui::Flush(player.main);
+    gui::Flush(player.main);
     Sleep(700);  // a few frames in the new layout
     const Area want = ExpectedArea(player, mode, ini);
     ShownMeasure m{};
-    const bool read = player_test::gui::WaitUntil([&] {
+    const bool read = gui::WaitUntil(
+        [&] {
             const std::uint64_t now = NowMs();
-            return MeasureShownVideo(player.Video(), g_sizes, &m) && PaintTime(m.counter, now) + 500 >= paintedSince;
+            const std::uint64_t since = std::max(paintedSince, now - kLiveMs);
+            return MeasureShownVideo(player.Video(), g_sizes, &m) && PaintTime(m.counter, now) >= since;
         },
         kShownWithinMs);
     const RECT& p = m.placed;
@@ -228,26 +240,20 @@ void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& 
 }
 
 // Full screen: a maximised popup without menu and bars over the whole screen, topmost; windowed: the
-// overlapped window with its menu and bars. Under Wine without a window manager a window maximised from its
-// normal state moves to the corner but keeps its size; that is allowed and reported, and the layout is then
-// checked for the area the window really has.
+// overlapped window with its menu and bars.
 void CheckFullScreenWindow(const PlayerWindows& player, bool on) {
-    player_test::gui::Flush(player.main);
-    Sleep(500);  // Wine settles the maximised size after the switch
-    player_test::gui::Flush(player.main);
+    gui::Flush(player.main);
     RECT r{};
     GetWindowRect(player.main, &r);
     const LONG style = GetWindowLongW(player.main, GWL_STYLE);
     const LONG exStyle = GetWindowLongW(player.main, GWL_EXSTYLE);
     const bool covers = r.left == 0 && r.top == 0 && r.right == GetSystemMetrics(SM_CXSCREEN) &&
                         r.bottom == GetSystemMetrics(SM_CYSCREEN);
-    const bool corner = r.left == 0 && r.top == 0;
     const bool bars = IsWindowVisible(player.Toolbar()) && IsWindowVisible(player.StatusBar());
     const bool full = (style & WS_POPUP) && (style & WS_MAXIMIZE) && (style & WS_CAPTION) != WS_CAPTION &&
-                      !GetMenu(player.main) && !bars && (exStyle & WS_EX_TOPMOST) && corner;
+                      !GetMenu(player.main) && !bars && (exStyle & WS_EX_TOPMOST) && covers;
     const bool windowed = (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW && GetMenu(player.main) && bars &&
                           !(exStyle & WS_EX_TOPMOST);
-    if (on && full && !covers) Report("full screen", "Wine left the window its windowed size " + RectText(r));
     if (on ? !full : !windowed) {
         char detail[256];
         std::snprintf(detail, sizeof detail, "main window %s, style %08lx, extended style %08lx, menu %s, bars %s",
@@ -257,27 +263,55 @@ void CheckFullScreenWindow(const PlayerWindows& player, bool on) {
     }
 }
 
-// Starts the player of `folder` with a configuration file named on its command line.
-PlayerWindows StartPlayer(const PlayerFolder& folder, PlayerProcess& player, const char* name, const PlayerIni& ini) {
+// The full-screen key (Enter) switches to full screen showing the picture as `mode` places it; `leaveKey`
+// switches back. `screenshot` names a screenshot taken in between, if any.
+void CheckFullScreen(const PlayerWindows& player, const char* mode, const PlayerIni& ini, std::uint64_t paintedSince,
+                     WPARAM leaveKey, const char* screenshot) {
+    gui::PressKey(player.main, VK_RETURN);
+    CheckFullScreenWindow(player, true);
+    CheckShown(player, mode, ini, paintedSince);
+    if (screenshot) Screenshot(screenshot);
+    gui::PressKey(player.main, leaveKey);
+    CheckFullScreenWindow(player, false);
+}
+
+// Starts the player beside this program with a configuration file named on its command line.
+PlayerWindows StartPlayer(gui::Program& program, const char* name, const PlayerIni& ini) {
     const std::string path = InDir(std::string(name) + ".ini");
-    const std::wstring argument = L"\"" + std::wstring(path.begin(), path.end()) + L"\"";
     PlayerWindows windows{nullptr};
-    if (WriteIni(path, ini) && player.Start(folder, argument)) windows.main = player.WaitForMainWindow();
+    if (WriteIni(path, ini) && program.Start(gui::ExecutableFolder() + L"vqxPlayer.exe", L"\"" + Widen(path) + L"\""))
+        windows.main = program.WaitForWindow(L"VQXPLAYER", nullptr);
     if (!windows.main) Failed("start", "vqxPlayer did not open its window with " + path);
     return windows;
 }
 
-void ClosePlayer(PlayerProcess& player) {
-    if (!player.CloseAnswering(IDNO)) Failed("close", "the player did not end after No");
+// Closes the window and answers No to the save question.
+void ClosePlayer(gui::Program& program, const PlayerWindows& player) {
+    PostMessageW(player.main, WM_CLOSE, 0, 0);
+    const HWND question = program.WaitForMessageBox(kTitle);
+    if (!question || !gui::DismissMessageBox(question, IDNO) || !program.WaitForExit(20000))
+        Failed("close", "the player did not end after No to the save question");
 }
 
-void ReportFrameRate(const PlayerWindows& player) {
+// Distinct pictures shown per second over `ms` must reach half the sent rate; the status bar's frame-rate
+// text is reported (under Wine the Video Renderer reports no average frame rate, so it reads 0.00).
+void CheckFrameRate(const PlayerWindows& player, DWORD ms) {
+    std::set<std::uint32_t> seen;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        ShownMeasure m{};
+        if (MeasureShownVideo(player.Video(), g_sizes, &m)) seen.insert(m.counter);
+    }
+    const double rate = seen.empty() ? 0.0 : (seen.size() - 1) * 1000.0 / ms;
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "%.2f pictures/s shown", rate);
+    Report("frame rate", detail);
+    if (rate < kSentRate / 2.0) Failed("frame rate", "below half the sent rate");
     std::wstring text;
-    player_test::gui::WaitUntil([&] { return !(text = player_test::gui::StatusBarText(player.StatusBar(), 0)).empty(); },
-        3000);
+    gui::WaitUntil([&] { return !(text = gui::StatusBarText(player.StatusBar(), 0)).empty(); }, 3000);
     Report("status bar", Narrow(text));
-    float rate = 0;
-    if (std::swscanf(text.c_str(), L"FPS : %f", &rate) != 1) Failed("frame-rate text", Narrow(text));
+    float reported = 0;
+    if (std::swscanf(text.c_str(), L"FPS : %f", &reported) != 1) Failed("frame-rate text", Narrow(text));
 }
 
 }  // namespace
@@ -287,6 +321,7 @@ int RunPlayerStation(const Options& options) {
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
     g_sizes = {sizes.displayWidth, sizes.displayHeight, sizes.codedWidth, sizes.codedHeight};
     g_dir = options.Text("dir");
+    g_shots = options.Text("shots");
     const std::string name = std::to_string(sizes.displayWidth) + "x" + std::to_string(sizes.displayHeight);
     g_case = name.c_str();
     const bool first = options.Number("first") != 0;
@@ -304,12 +339,11 @@ int RunPlayerStation(const Options& options) {
     cropped.cropBottom = 60;
     PlayerIni otherGroup = window;
     otherGroup.group = 1;
-    const PlayerFolder folder;
 
     {
-        PlayerProcess process;
+        gui::Program program;
         std::uint64_t started = first ? 0 : StartSender(1);
-        const PlayerWindows player = StartPlayer(folder, process, "fitted", fitted);
+        const PlayerWindows player = StartPlayer(program, "fitted", fitted);
         if (!player.main) return 1;
         if (first) {
             CheckWaiting(player, 0, 2000);
@@ -319,53 +353,45 @@ int RunPlayerStation(const Options& options) {
         if (WaitForRunning(player, 0)) {
             CheckShown(player, "windowed aspect fit", fitted, started);
             if (first) Screenshot("running-window");
-            ReportFrameRate(player);
-            player_test::RunCommand(player.main, kActualSizeCommand);
+            CheckFrameRate(player, 2000);
+            if (!gui::ClickToolbarButton(player.Toolbar(), ID_TOOLBAR_ACTUAL_SIZE)) Failed("toolbar", "no actual-size button");
             CheckShown(player, "actual size", fitted, started);
-            player_test::RunCommand(player.main, kActualSizeCommand);
+            gui::ClickToolbarButton(player.Toolbar(), ID_TOOLBAR_ACTUAL_SIZE);
             CheckShown(player, "windowed aspect fit", fitted, started);
-            player_test::SendKey(player.main, VK_RETURN);
-            CheckFullScreenWindow(player, true);
-            CheckShown(player, "full screen", fitted, started);
-            if (first) Screenshot("full-screen");
-            player_test::SendKey(player.main, VK_ESCAPE);
-            CheckFullScreenWindow(player, false);
+            CheckFullScreen(player, "full screen", fitted, started, VK_ESCAPE, first ? "full-screen" : nullptr);
             CheckShown(player, "windowed aspect fit", fitted, started);
             if (first) {
                 // The sender stops and a new one starts: the player shows its stream by itself.
                 StopSender(1);
                 Sleep(1000);
                 const std::uint64_t restarted = StartSender(2);
+                Report("sender restarted", "the next picture must come from the new stream");
                 CheckShown(player, "windowed aspect fit", fitted, restarted);
                 const std::wstring running = GroupText(0) + L"Run...";
                 if (player.Title() != running) Failed("title after the restart", Narrow(player.Title()));
             }
         }
-        ClosePlayer(process);
+        ClosePlayer(program, player);
     }
     if (first) {
-        PlayerProcess process;
-        const PlayerWindows player = StartPlayer(folder, process, "other-group", otherGroup);
+        gui::Program program;
+        const PlayerWindows player = StartPlayer(program, "other-group", otherGroup);
         if (player.main) {
             CheckWaiting(player, 1, 2000);
             if (player.Video()) Failed("other group", "a video window appeared");
-            ClosePlayer(process);
+            ClosePlayer(program, player);
         }
     }
     {
-        PlayerProcess process;
-        const PlayerWindows player = StartPlayer(folder, process, "cropped", cropped);
+        gui::Program program;
+        const PlayerWindows player = StartPlayer(program, "cropped", cropped);
         if (player.main && WaitForRunning(player, 0)) {
             const std::uint64_t joined = NowMs();
             CheckShown(player, "stretched", cropped, joined);
-            player_test::SendKey(player.main, VK_RETURN);
-            CheckFullScreenWindow(player, true);
-            CheckShown(player, "full screen with crops", cropped, joined);
-            if (first) Screenshot("full-screen-crops");
-            player_test::SendKey(player.main, VK_RETURN);
-            CheckFullScreenWindow(player, false);
+            CheckFullScreen(player, "full screen with crops", cropped, joined, VK_RETURN,
+                            first ? "full-screen-crops" : nullptr);
         }
-        if (player.main) ClosePlayer(process);
+        if (player.main) ClosePlayer(program, player);
     }
     StopSender(first ? 2 : 1);
     return Faults() == 0 ? 0 : 1;

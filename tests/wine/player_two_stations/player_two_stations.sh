@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The player over two stations: station A streams the moving test picture to group 0 with the end-to-end
 # station program; station B runs vqxPlayer.exe under the checking program, which asks this script for
-# senders and screenshots through files. One case per picture size; the first case also checks the
-# waiting titles, a restarted sender and a player of another group, and takes the screenshots.
+# senders through files. One case per picture size; the first case also checks the waiting titles, a
+# restarted sender and a player of another group, and takes the screenshots.
 #   player_two_stations.sh SEND_STATION_EXE PLAYER_STATION_EXE SCREENSHOT_PARENT
 # Screenshots go to $VQX_SCREENSHOTS (default: SCREENSHOT_PARENT/screenshots).
 set -uo pipefail
@@ -18,9 +18,9 @@ mkdir -p "$shots"
 work=$(mktemp -d /tmp/vqx-player.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
-rate=15
+rate=15  # as kSentRate of the checking program
 
-# serve DIR RESOLUTION CHECK_PID: starts and stops senders and takes screenshots as the checker asks.
+# serve DIR RESOLUTION CHECK_PID: starts and stops senders as the checker asks.
 serve() {
     local dir=$1 resolution=$2 checker=$3 n=1 pids=()
     while kill -0 "$checker" 2>/dev/null; do
@@ -37,14 +37,6 @@ serve() {
         for started in "$dir"/started*.tmp; do  # the number is whole once renamed
             [ -e "$started" ] && mv "$started" "${started%.tmp}"
         done
-        for request in "$dir"/shoot-*; do
-            [ -e "$request" ] || continue
-            local name=${request##*/shoot-}
-            import -window root "$shots/player-$name.png" 2>> "$dir/shots.log"
-            rm -f "$request"
-            touch "$dir/shot-$name"
-            echo "player_two_stations: screenshot $shots/player-$name.png"
-        done
         sleep 0.05
     done
     for i in $(seq 1 $((n - 1))); do touch "$dir/stop$i"; done
@@ -56,7 +48,7 @@ run_case() {  # run_case RESOLUTION FIRST(0|1)
     local dir="$work/case$resolution"
     mkdir -p "$dir"
     "$VQX_STATION_SCRIPT" B "$VQX_WINE" "$check_exe" --resolution="$resolution" --first="$first" \
-        --dir="$(winpath "$dir")" > "$dir/check.log" 2>&1 &
+        --dir="$(winpath "$dir")" --shots="$(winpath "$shots")" > "$dir/check.log" 2>&1 &
     local checker=$!
     serve "$dir" "$resolution" "$checker"
     wait "$checker"
@@ -74,6 +66,11 @@ run_case() {  # run_case RESOLUTION FIRST(0|1)
 }
 
 # Cases as RESOLUTION:FIRST: 640x480 with the first-case checks, 800x600 (coded 800x608), 1280x720.
+# The display has no window manager: the player's windows are unmanaged, so that Wine draws their frames
+# itself and sizes a maximised window at once instead of waiting for a manager that never answers.
+"$VQX_STATION_SCRIPT" B "$VQX_WINE" reg add 'HKCU\Software\Wine\AppDefaults\vqxPlayer.exe\X11 Driver' \
+    /v Managed /d N /f > /dev/null 2>&1 || echo "player_two_stations: could not make the player unmanaged" >&2
+
 status=0
 for c in ${VQX_PLAYER_CASES:-1:1 2:0 5:0}; do
     run_case "${c%%:*}" "${c##*:}" || status=1
