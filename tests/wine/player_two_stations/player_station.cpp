@@ -18,6 +18,7 @@
 
 #include "core/picture_sizes.h"
 #include "gui_driver.h"
+#include "player_driver.h"
 #include "resource.h"
 #include "shown_video.h"
 #include "station_clock.h"
