@@ -194,7 +194,7 @@ TEST(PlayerLayout, FullScreenFromTheFileStartsWithTheStreamAndFillsTheCrops) {
     // Stop keeps full-screen mode (the command itself: the bars are hidden there).
     SendKey(started.window, VK_RETURN);
     EXPECT_TRUE(IsFullScreen(started.window));
-    PostCommand(started.window, ID_TOOLBAR_STOP);
+    gui::ChooseCommand(started.window, ID_TOOLBAR_STOP);
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window) == std::wstring(kTitle) + L" Stop"; }));
     EXPECT_TRUE(IsFullScreen(started.window));
     SendKey(started.window, VK_ESCAPE);

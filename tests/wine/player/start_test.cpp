@@ -35,11 +35,11 @@ TEST(PlayerStart, FirstStartWritesTheFourteenKeysInOrderAndOpensAt00With800x600)
     EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, ID_TOOLBAR_STOP, 0));
     EXPECT_FALSE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, ID_TOOLBAR_START, 0));
 
-    // The hot keys in use are Enter and Esc.
-    SendKey(started.window, VK_RETURN);
-    EXPECT_TRUE(IsFullScreen(started.window));
-    SendKey(started.window, VK_ESCAPE);
-    EXPECT_FALSE(IsFullScreen(started.window));
+    // The hot keys in use are Enter and Esc, typed on the keyboard.
+    gui::PressChord(started.window, {VK_RETURN});
+    EXPECT_TRUE(gui::WaitUntil([&] { return IsFullScreen(started.window); }, 3000));
+    gui::PressChord(started.window, {VK_ESCAPE});
+    EXPECT_TRUE(gui::WaitUntil([&] { return !IsFullScreen(started.window); }, 3000));
     EXPECT_NE(GetMenu(started.window), nullptr);
 
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));

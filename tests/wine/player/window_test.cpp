@@ -127,11 +127,11 @@ TEST(PlayerWindow, AltSlashAltQuestionMarkAndTheHelpMenuOpenTheAboutBox) {
         EXPECT_NE(ChildWithText(about, L"vqxPlayer, Version 1.3.8.0"), nullptr) << how;
         EXPECT_TRUE(EndDialogWith(about, IDOK)) << how;
     };
-    TypeChord(started.window, {VK_MENU, VK_OEM_2});
+    gui::PressChord(started.window, {VK_MENU, VK_OEM_2});
     expectAbout("Alt+/");
-    TypeChord(started.window, {VK_MENU, VK_SHIFT, VK_OEM_2});
+    gui::PressChord(started.window, {VK_MENU, VK_SHIFT, VK_OEM_2});
     expectAbout("Alt+?");
-    PostCommand(started.window, IDM_ABOUT);
+    gui::ChooseCommand(started.window, IDM_ABOUT);
     expectAbout("Help menu");
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
@@ -293,7 +293,7 @@ TEST_P(PlayerSaveQuestion, YesWritesTheCurrentFileAndNoDoesNot) {
     if (c.how == WM_CLOSE)
         PostMessageW(started.window, WM_CLOSE, 0, 0);
     else
-        PostCommand(started.window, IDM_EXIT);
+        gui::ChooseCommand(started.window, IDM_EXIT);
     HWND question = started.player.WaitForDialog(5000, kTitle);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(gui::MessageBoxText(question), L"Do you want to save the configuration file?");

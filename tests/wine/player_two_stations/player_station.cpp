@@ -134,7 +134,15 @@ std::wstring GroupText(int group) {
 // The count that a waiting title's seven-character pattern stands for (dots for set bits, lowest first),
 // or -1 when the title is not a waiting title of `group`.
 int WaitingCount(const std::wstring& title, int group) {
-    return player_test::WaitTicksOf(title, GroupText(group) + L"Please wait");
+    const std::wstring prefix = GroupText(group) + L"Please wait";
+    if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
+    int count = 0;
+    for (int bit = 0; bit < 7; ++bit) {
+        const wchar_t c = title[prefix.size() + bit];
+        if (c == L'.') count |= 1 << bit;
+        else if (c != L' ') return -1;
+    }
+    return count;
 }
 
 // Over `ms`, every title is a waiting title of `group` (or the bare title before the first tick), and each
