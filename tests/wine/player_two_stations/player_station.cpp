@@ -131,7 +131,7 @@ std::wstring GroupText(int group) {
 }
 
 // The count that a waiting title's seven-character pattern stands for (dots for set bits, lowest first),
-// or -1 when the title is not a waiting title of `group`.
+// or -1 when the title is not a waiting title of `group`. Read here on its own, apart from the player's rule.
 int WaitingCount(const std::wstring& title, int group) {
     const std::wstring prefix = GroupText(group) + L"Please wait";
     if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
