@@ -20,11 +20,6 @@ bool IsMulticastSendDestination(const char* address) {
     return firstOctet == 224 || firstOctet == 232 || firstOctet == 233 || firstOctet == 239;
 }
 
-// A connection type whose format block the filter can read as a VIDEOINFOHEADER.
-bool HoldsVideoInfo(const CMediaType& type) {
-    return IsEqualGUID(*type.FormatType(), FORMAT_VideoInfo) && type.FormatLength() >= sizeof(VIDEOINFOHEADER) &&
-           type.Format() != nullptr;
-}
 
 }  // namespace
 
@@ -84,7 +79,7 @@ HRESULT CvqxDataSend::BreakConnect() {
 HRESULT CvqxDataSend::SetMediaType(const CMediaType* pmt) {
     CheckPointer(pmt, E_POINTER);
     CAutoLock lock(&m_InterfaceLock);
-    if (!HoldsVideoInfo(*pmt)) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (!VideoInfoOf(*pmt)) return VFW_E_TYPE_NOT_ACCEPTED;
     CMediaType copy;
     if (FAILED(copy.Set(*pmt))) return E_OUTOFMEMORY;
     m_mediaType = copy;
@@ -93,7 +88,7 @@ HRESULT CvqxDataSend::SetMediaType(const CMediaType* pmt) {
 
 HRESULT CvqxDataSend::KeepFormat() {
     m_format = nullptr;
-    if (!HoldsVideoInfo(m_mediaType)) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (!VideoInfoOf(m_mediaType)) return VFW_E_TYPE_NOT_ACCEPTED;
     m_format = reinterpret_cast<VIDEOINFOHEADER*>(m_mediaType.Format());
     if (m_format->bmiHeader.biHeight < 0) m_format->bmiHeader.biHeight = -m_format->bmiHeader.biHeight;
     return S_OK;
