@@ -3,7 +3,7 @@
 // The frame's calls reach the derived page in this order: OnConnect (SetObjects with one object),
 // OnActivate (Activate, after the dialog exists), OnReceiveMessage (the dialog's messages),
 // OnApplyChanges (Apply while dirty), OnDeactivate (Deactivate, before the dialog goes),
-// OnDisconnect (SetObjects with none).
+// OnDisconnect (SetObjects with none). The common controls are registered before a page's dialog is made.
 #include <ocidl.h>
 #include <olectl.h>
 
@@ -39,6 +39,9 @@ public:
     STDMETHODIMP TranslateAccelerator(LPMSG lpMsg) override;
 
 protected:
+    // The page is dirty: m_bDirty is set and the site, when there is one, hears PROPPAGESTATUS_DIRTY.
+    void MarkDirty();
+
     HWND m_hwnd;                       // the page's dialog while active
     HWND m_Dlg;                        // the same, set as soon as the dialog exists
     LPPROPERTYPAGESITE m_pPageSite;    // referenced
@@ -48,5 +51,7 @@ protected:
     BOOL m_bObjectSet;
 
 private:
+    // The page's dialog under `parent`; `page` NULL makes an instance that reaches no page.
+    HWND CreatePageDialog(HWND parent, CBasePropertyPage* page) const;
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 };

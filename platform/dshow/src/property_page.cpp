@@ -1,5 +1,7 @@
 #include "property_page.h"
 
+#include <commctrl.h>
+
 #include <cwchar>
 
 CBasePropertyPage::CBasePropertyPage(LPCTSTR pName, LPUNKNOWN pUnk, int DialogId, int TitleId)
@@ -39,8 +41,7 @@ STDMETHODIMP CBasePropertyPage::SetPageSite(LPPROPERTYPAGESITE pPageSite) {
 STDMETHODIMP CBasePropertyPage::Activate(HWND hwndParent, LPCRECT prect, BOOL) {
     CheckPointer(prect, E_POINTER);
     if (m_hwnd) return E_UNEXPECTED;
-    const HWND dialog = CreateDialogParamW(g_hInst, MAKEINTRESOURCEW(m_DialogId), hwndParent,
-                                           &CBasePropertyPage::DialogProc, reinterpret_cast<LPARAM>(this));
+    const HWND dialog = CreatePageDialog(hwndParent, this);
     if (!dialog) return E_OUTOFMEMORY;
     m_hwnd = dialog;
     m_Dlg = dialog;
@@ -70,8 +71,7 @@ STDMETHODIMP CBasePropertyPage::GetPageInfo(LPPROPPAGEINFO pPageInfo) {
 
     // The page's size is that of its dialog, measured on a hidden instance.
     SIZE size = {0, 0};
-    const HWND probe = CreateDialogParamW(g_hInst, MAKEINTRESOURCEW(m_DialogId), GetDesktopWindow(),
-                                          &CBasePropertyPage::DialogProc, 0);
+    const HWND probe = CreatePageDialog(GetDesktopWindow(), nullptr);
     if (probe) {
         RECT rect;
         GetWindowRect(probe, &rect);
@@ -125,6 +125,19 @@ STDMETHODIMP CBasePropertyPage::Apply() {
     const HRESULT hr = OnApplyChanges();
     if (SUCCEEDED(hr)) m_bDirty = FALSE;
     return hr;
+}
+
+void CBasePropertyPage::MarkDirty() {
+    m_bDirty = TRUE;
+    if (m_pPageSite) m_pPageSite->OnStatusChange(PROPPAGESTATUS_DIRTY);
+}
+
+HWND CBasePropertyPage::CreatePageDialog(HWND parent, CBasePropertyPage* page) const {
+    // A dialog template may hold any common control (an IP address control, a trackbar, ...).
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_INTERNET_CLASSES};
+    InitCommonControlsEx(&controls);
+    return CreateDialogParamW(g_hInst, MAKEINTRESOURCEW(m_DialogId), parent, &CBasePropertyPage::DialogProc,
+                              reinterpret_cast<LPARAM>(page));
 }
 
 STDMETHODIMP CBasePropertyPage::Help(LPCWSTR) { return E_NOTIMPL; }

@@ -65,6 +65,11 @@ std::size_t BuildFragment(std::uint8_t* datagram, const std::uint8_t* frame, std
     return kHeaderSize + payloadLength;
 }
 
+void AdvanceFrame(std::uint16_t& frameCounter, std::int64_t avgTimePerFrame) {
+    ++frameCounter;
+    AdvanceTimeStamp(FrameStep(avgTimePerFrame));
+}
+
 std::int32_t SendFrame(const std::uint8_t* frame, std::uint32_t frameLength, std::int32_t codedWidth,
                        std::int32_t codedHeight, std::int64_t avgTimePerFrame, std::uint16_t& frameCounter,
                        DatagramSend send) {
@@ -89,8 +94,7 @@ std::int32_t SendFrame(const std::uint8_t* frame, std::uint32_t frameLength, std
         StoreU32(datagram + offset::kTimeStamp, timeStamp);
         send(datagram, static_cast<int>(length));
     }
-    ++frameCounter;
-    AdvanceTimeStamp(FrameStep(avgTimePerFrame));
+    AdvanceFrame(frameCounter, avgTimePerFrame);
     return kFrameSent;
 }
 

@@ -41,6 +41,10 @@ void BuildVideoSubHeader(std::uint8_t* datagram);
 std::size_t BuildFragment(std::uint8_t* datagram, const std::uint8_t* frame, std::uint32_t frameLength,
                           std::uint32_t index, std::uint16_t fragmentCount);
 
+// What every handled frame advances, sent or not: `frameCounter` by one and the process-wide time-stamp
+// accumulator by the whole frames per second of `avgTimePerFrame`.
+void AdvanceFrame(std::uint16_t& frameCounter, std::int64_t avgTimePerFrame);
+
 // Sends `frame` as ceil(frameLength / 1200) datagrams in fragment order, then advances `frameCounter` and the
 // process-wide time-stamp accumulator. A frame of 0 bytes, or longer than kMaxFrameLength, sends nothing,
 // changes no counter and gives kNothingToSend.

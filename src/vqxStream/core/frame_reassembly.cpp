@@ -57,7 +57,12 @@ FillEnd FillFrame(ReassemblyPorts& ports, std::uint8_t (&datagram)[kDatagramBuff
                     done = true;
                 }
             }
-            if (Brought(held, 0, kCommandHeaderSize) && (LoadU16(datagram + offset::kCommand) & CMD_NO_REPLY) == 0) {
+            if (Brought(held, offset::kCommand, 2) && (LoadU16(datagram + offset::kCommand) & CMD_NO_REPLY) == 0) {
+                // A command datagram shorter than the reply is answered too; the reply's bytes that it did not
+                // bring are zero, never bytes of an earlier datagram.
+                if (held < kCommandHeaderSize) {
+                    std::memset(datagram + held, 0, kCommandHeaderSize - held);
+                }
                 MakeCommandReply(datagram);
                 ports.ReplyToSender(datagram, static_cast<int>(kCommandHeaderSize));
             }

@@ -36,7 +36,8 @@ constexpr std::uint32_t kFillTimeLimitMs = 1000;
 // One fill: copies each payload to its offset in `frame` (of `frameSize` bytes) until a datagram marks the last
 // fragment or the time limit passes. `datagram` is the reused receive buffer; a reply is built in its first
 // bytes. A datagram is acted on only by the fields it brought, and its payload is copied only when header and
-// payload lie inside the bytes held and the payload, and the running sum, inside `frame`.
+// payload lie inside the bytes held and the payload, and the running sum, inside `frame`. A command datagram that
+// brought its command word is answered with a full reply, zero where it was shorter.
 FillEnd FillFrame(ReassemblyPorts& ports, std::uint8_t (&datagram)[kDatagramBufferSize], std::uint8_t* frame,
                   std::uint32_t frameSize, bool acceptVideo);
 

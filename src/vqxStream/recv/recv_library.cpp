@@ -10,11 +10,6 @@ const AMOVIESETUP_FILTER kRecvFilter = {&CLSID_vqxDataRecv, L"vqxDataRecv", MERI
                                         &CLSID_LegacyAmFilterCategory};
 }  // namespace
 
-CUnknown* CALLBACK CvqxDataRecvProp::CreateInstance(LPUNKNOWN, HRESULT* phr) {
-    if (phr) *phr = E_NOTIMPL;
-    return nullptr;
-}
-
 CFactoryTemplate g_Templates[] = {
     {L"vqxDataRecv", &CLSID_vqxDataRecv, CvqxDataRecv::CreateInstance, nullptr, &kRecvFilter},
     {L"vqxDataRecvProp", &CLSID_vqxDataRecvProp, CvqxDataRecvProp::CreateInstance, nullptr, nullptr},

@@ -4,8 +4,6 @@
 #include <new>
 
 #include "core/datagram_writer.h"
-#include "core/frame_rules.h"
-#include "core/stream_counters.h"
 
 namespace {
 
@@ -105,8 +103,7 @@ HRESULT CvqxDataSend::DoRenderSample(IMediaSample* sample) {
     const REFERENCE_TIME frameTime = m_format->AvgTimePerFrame;
     BYTE* frame = nullptr;
     if (!sample || FAILED(sample->GetPointer(&frame)) || !frame) {
-        ++m_frameCounter;
-        vqx::stream::AdvanceTimeStamp(vqx::stream::FrameStep(frameTime));
+        vqx::stream::AdvanceFrame(m_frameCounter, frameTime);
         return S_OK;
     }
     const long length = sample->GetActualDataLength();

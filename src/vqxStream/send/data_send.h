@@ -17,7 +17,6 @@ public:
     STDMETHODIMP EndOfStream() override;
 
 private:
-    CvqxDataSend* m_filter;
     CCritSec* m_interfaceLock;
 };
 

@@ -10,11 +10,6 @@ const AMOVIESETUP_FILTER kSendFilter = {&CLSID_vqxDataSend, L"vqxDataSend", MERI
                                         &CLSID_LegacyAmFilterCategory};
 }  // namespace
 
-CUnknown* CALLBACK CvqxDataSendProp::CreateInstance(LPUNKNOWN, HRESULT* phr) {
-    if (phr) *phr = E_NOTIMPL;
-    return nullptr;
-}
-
 CFactoryTemplate g_Templates[] = {
     {L"vqxDataSend", &CLSID_vqxDataSend, CvqxDataSend::CreateInstance, nullptr, &kSendFilter},
     {L"vqxDataSendProp", &CLSID_vqxDataSendProp, CvqxDataSendProp::CreateInstance, nullptr, nullptr},

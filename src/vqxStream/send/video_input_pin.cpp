@@ -1,7 +1,7 @@
 #include "send/data_send.h"
 
 CVideoInputPin::CVideoInputPin(CvqxDataSend* filter, CCritSec* interfaceLock, HRESULT* phr)
-    : CRendererInputPin(filter, phr, L"Input"), m_filter(filter), m_interfaceLock(interfaceLock) {}
+    : CRendererInputPin(filter, phr, L"Input"), m_interfaceLock(interfaceLock) {}
 
 CVideoInputPin::~CVideoInputPin() = default;
 

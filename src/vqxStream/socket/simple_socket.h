@@ -37,7 +37,8 @@ public:
     // Sends `length` bytes to the destination in sendto calls of at most 1500 bytes; returns the bytes sent.
     int SendAll(const void* data, int length);
     // Waits up to timeoutMs for one datagram, copies at most `capacity` bytes of it and returns its full
-    // length; 0 on time-out, error, an empty datagram or one longer than 1500 bytes.
+    // length; 0 on time-out, error, an empty datagram or one longer than 1500 bytes, and then the buffer is as
+    // it was.
     int RecvDatagram(void* buffer, int capacity, unsigned int timeoutMs);
     // Sends `length` bytes once to the sender of the last datagram received; 0 when there is none.
     int ReplyToPeer(const void* buffer, int length);

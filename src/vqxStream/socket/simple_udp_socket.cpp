@@ -113,27 +113,22 @@ int CSimpleUDPSocket::RecvDatagram(void* buffer, int capacity, unsigned int time
     if (select(0, &readable, nullptr, nullptr, &wait) <= 0 || !FD_ISSET(SocketHandle, &readable)) {
         return 0;
     }
-    // One scattered receive: the caller's bytes land in its buffer directly, the rest of a datagram of up
-    // to 1500 bytes in a spill area, so the datagram's whole length is known without a second copy.
-    const int direct = std::max(0, std::min(capacity, kReceiveBufferSize));
-    char spill[kReceiveBufferSize];
-    WSABUF parts[2];
-    DWORD partCount = 0;
-    if (direct > 0) parts[partCount++] = {static_cast<ULONG>(direct), static_cast<char*>(buffer)};
-    if (direct < kReceiveBufferSize) parts[partCount++] = {static_cast<ULONG>(kReceiveBufferSize - direct), spill};
+    // The datagram lands in a buffer of the call's own, so the caller's bytes change only when one is returned.
+    char received[kReceiveBufferSize];
     sockaddr_in source{};
     int sourceLength = sizeof source;
-    DWORD length = 0;
-    DWORD flags = 0;
-    if (WSARecvFrom(SocketHandle, parts, partCount, &length, &flags, AsAddress(source), &sourceLength, nullptr,
-                    nullptr) == SOCKET_ERROR) {
+    const int length = recvfrom(SocketHandle, received, kReceiveBufferSize, 0, AsAddress(source), &sourceLength);
+    if (length == SOCKET_ERROR) {
         PeerKnown = false;
         return 0;
     }
     Peer = source;
     PeerLength = sourceLength;
     PeerKnown = true;
-    return static_cast<int>(length);
+    if (length > 0 && capacity > 0) {
+        std::memcpy(buffer, received, static_cast<std::size_t>(std::min(length, capacity)));
+    }
+    return length;
 }
 
 int CSimpleUDPSocket::ReplyToPeer(const void* buffer, int length) {

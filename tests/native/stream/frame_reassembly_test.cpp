@@ -50,6 +50,19 @@ Datagram MakeDatagram(const Fields& f, std::uint8_t payloadByte = 0x11) {
     return d;
 }
 
+// The reply to `command`: its first 80 bytes (zero past its end) with the reply marks.
+Datagram ReplyTo(const Datagram& command) {
+    Datagram reply(command.begin(), command.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(command.size(), 80)));
+    reply.resize(80, 0);
+    reply[3] |= 0x80;
+    test::Put16(reply, 12, 44);
+    reply[37] |= 0x80;
+    test::Put16(reply, 44, 32);
+    test::Put16(reply, 62, 16);
+    test::Put16(reply, 66, test::U16(reply, 66) | 0x8000);
+    return reply;
+}
+
 // The sample buffer, with guard bytes after its end that no fill may touch.
 class Reassembly : public ::testing::Test {
 protected:
@@ -193,14 +206,7 @@ TEST_F(Reassembly, CommandDatagramIsAnsweredAndTheFillGoesOn) {
     EXPECT_EQ(Fill(), FillEnd::LastFragment);
     EXPECT_EQ(ports.dataLength, 10u);
     ASSERT_EQ(ports.replies.size(), 1u);
-    Datagram expected(command.begin(), command.begin() + 80);
-    expected[3] |= 0x80;
-    test::Put16(expected, 12, 44);
-    expected[37] |= 0x80;
-    test::Put16(expected, 44, 32);
-    test::Put16(expected, 62, 16);
-    test::Put16(expected, 66, 0x8123);
-    EXPECT_EQ(ports.replies[0], expected);
+    EXPECT_EQ(ports.replies[0], ReplyTo(command));
 }
 
 TEST_F(Reassembly, DatagramCanBeCopiedAndAnswered) {
@@ -312,13 +318,34 @@ INSTANTIATE_TEST_SUITE_P(
 // A datagram too short for a field does not act on it, whatever an earlier datagram left in the buffer.
 TEST_F(Reassembly, ShortDatagramActsOnNoFieldItDidNotBring) {
     ports.Add(MakeDatagram({1, 0x0008, 0x4000, 0, 100, 0}));  // copied and answered, not the last fragment
-    for (std::size_t length : {1u, 60u, 79u, 81u, 131u}) {
+    for (std::size_t length : {1u, 60u, 67u, 68u, 79u, 81u, 131u}) {
         Datagram shortOne = MakeDatagram({1, 0x0008, 0x4001, 0, 100, 0});
         shortOne.resize(length);
         ports.Add(shortOne);
     }
     EXPECT_EQ(Fill(), FillEnd::TimedOut);
-    EXPECT_EQ(ports.replies.size(), 3u) << "the first datagram, and the 81- and 131-byte ones that brought a command";
+    EXPECT_EQ(ports.replies.size(), 5u) << "the first datagram, and the ones of 68 bytes and more that brought a command";
+}
+
+// A command datagram of 68 to 79 bytes gets the whole 80-byte reply; what it did not bring is zero, not what an
+// earlier datagram left in the receive buffer.
+TEST_F(Reassembly, ShortCommandDatagramIsAnsweredWithZerosBeyondItsEnd) {
+    for (std::size_t length : {68u, 73u, 79u}) {
+        SCOPED_TRACE(length);
+        ports.replies.clear();
+        Datagram earlier(100, 0x5A);
+        test::Put16(earlier, 60, 2);
+        test::Put16(earlier, 66, 0x4000);
+        ports.Add(earlier);
+        Datagram command(length);
+        for (std::size_t i = 0; i < length; ++i) command[i] = static_cast<std::uint8_t>(i + 1);
+        test::Put16(command, 60, 2);
+        test::Put16(command, 66, 0x0123);
+        ports.Add(command);
+        EXPECT_EQ(Fill(), FillEnd::TimedOut);
+        ASSERT_EQ(ports.replies.size(), 1u);
+        EXPECT_EQ(ports.replies[0], ReplyTo(command));
+    }
 }
 
 TEST_F(Reassembly, ShortDatagramAfterARefusedVideoDatagramDoesNotEndTheFill) {

@@ -2,6 +2,7 @@
 // and settings changed during fills.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -58,9 +59,26 @@ void ExpectReplyMarks(const std::uint8_t* reply, const std::vector<std::uint8_t>
     EXPECT_EQ(std::memcmp(reply + 70, command.data() + 70, 10), 0);
 }
 
+// Times of empty samples: one each second, as a fill gives up after 1000 ms and one last receive of 100 ms.
+void ExpectAboutOneSecondApart(const std::vector<DWORD>& times) {
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        EXPECT_GE(times[i] - times[i - 1], 900u) << i;
+        EXPECT_LE(times[i] - times[i - 1], 1400u) << i;
+    }
+}
+
 class RecvStreamTest : public vqx_test::ComTest {
 protected:
+    // The receive graph running with `settings`, and a multicast sender to its group and a unicast commander.
     void Start(const RecvSettings& settings) {
+        StartGraph(settings);
+        sender = std::make_unique<Reachable<CSimpleMulticastSocket>>();
+        ASSERT_EQ(sender->Create(), 0);
+        ASSERT_EQ(sender->SetMulticastInterface("127.0.0.1"), 0);
+        ASSERT_EQ(sender->SetDestination(settings.address, settings.port), 0);
+        commander = NewSender("127.0.0.1", settings.port);
+    }
+    void StartGraph(const RecvSettings& settings) {
         group = settings.address;
         port = settings.port;
         ASSERT_EQ(CreateFilter(CLSID_vqxDataRecv, filter.Out()), S_OK);
@@ -74,11 +92,6 @@ protected:
         ASSERT_EQ(graph->Connect(filter.Get(), (*renderer).Base()), S_OK);
         ASSERT_EQ(graph->NoClock(), S_OK);
         ASSERT_TRUE(SUCCEEDED(graph->Run()));
-        sender = std::make_unique<Reachable<CSimpleMulticastSocket>>();
-        ASSERT_EQ(sender->Create(), 0);
-        ASSERT_EQ(sender->SetMulticastInterface("127.0.0.1"), 0);
-        ASSERT_EQ(sender->SetDestination(settings.address, settings.port), 0);
-        commander = NewSender("127.0.0.1", settings.port);
     }
     void TearDown() override {
         if (graph) graph->Stop();
@@ -94,16 +107,32 @@ protected:
         return properties->Set(vqxDataRecvPropSet, 0, nullptr, 0, const_cast<RecvSettings*>(&settings),
                                sizeof settings);
     }
-    // Sends test frame k; returns its datagram count.
-    int SendTestFrame(std::uint32_t k) {
+    // Sends test frame k (through the multicast sender unless told otherwise); returns its datagram count.
+    int SendTestFrame(std::uint32_t k, CSimpleUDPSocket* through = nullptr) {
+        CSimpleUDPSocket& socket = through ? *through : *sender;
         const std::uint32_t size = WriteTestFrame(k, frame.data());
         int datagrams = 0;
         auto send = [&](const std::uint8_t* data, int length) {
-            sender->SendAll(data, length);
+            socket.SendAll(data, length);
             ++datagrams;
         };
         vqx::stream::SendFrame(frame.data(), size, 640, 480, 400000, frameCounter, send);
         return datagrams;
+    }
+    // Calls send() every 100 ms until test frame k has been shown, for at most two seconds; returns how often
+    // each of the frames 0 to 3 was shown.
+    template <class Send>
+    std::array<int, 4> SendUntilShown(std::uint32_t k, Send send) {
+        std::array<int, 4> seen{};
+        const DWORD until = GetTickCount() + 2000;
+        while (seen[k] == 0 && GetTickCount() < until) {
+            send();
+            Sleep(100);
+            seen.fill(0);
+            for (const auto& record : (*renderer)->Records())
+                if (record.isFrame && record.frameNumber < seen.size()) ++seen[record.frameNumber];
+        }
+        return seen;
     }
     // Sends a command and returns the replies that came within waitMs of it.
     int CommandReplies(const std::vector<std::uint8_t>& command, DWORD waitMs, std::uint8_t* firstReply) {
@@ -158,6 +187,7 @@ TEST_F(RecvStreamTest, FramesArriveWholeStampedAndSilenceGivesEmptySamples) {
         SCOPED_TRACE(i);
         EXPECT_EQ(records[i].start, static_cast<REFERENCE_TIME>(i) * 400000);
         EXPECT_EQ(records[i].stop, static_cast<REFERENCE_TIME>(i + 1) * 400000);
+        EXPECT_TRUE(records[i].syncPoint);
         if (records[i].isFrame && records[i].frameNumber < kFrames) {
             ++seen[records[i].frameNumber];
             lastFrame = i;
@@ -168,7 +198,7 @@ TEST_F(RecvStreamTest, FramesArriveWholeStampedAndSilenceGivesEmptySamples) {
     for (std::size_t i = lastFrame + 1; i < records.size(); ++i)
         if (records[i].length == 0) empty.push_back(records[i].arrivedMs);
     ASSERT_GE(empty.size(), 2u);
-    for (std::size_t i = 1; i < empty.size(); ++i) EXPECT_GE(empty[i] - empty[i - 1], 900u);
+    ExpectAboutOneSecondApart(empty);
 }
 
 TEST_F(RecvStreamTest, WithoutAcceptVideoEachVideoDatagramEndsAFillUncopied) {
@@ -189,6 +219,7 @@ TEST_F(RecvStreamTest, WithoutAcceptVideoEachVideoDatagramEndsAFillUncopied) {
     int marked = 0;
     for (const auto& record : records) {
         EXPECT_FALSE(record.isFrame);
+        EXPECT_TRUE(record.syncPoint);
         if (record.length == RecordingRenderer::kMarkLength) ++marked;
     }
     EXPECT_GE(marked, datagrams - 1);  // the first sample's length is the allocator's
@@ -258,6 +289,53 @@ TEST_F(RecvStreamTest, ASetDuringFillsGivesEachFillOneWholeSetting) {
     }
     EXPECT_GT(copyingFills, 0);
     EXPECT_GT(refusingFills, 0);
+}
+
+TEST_F(RecvStreamTest, ASocketThatCannotBeSetUpGivesAnEmptySampleEachSecond) {
+    StartGraph(Settings("10.1.2.3", 20526, 25, 1));  // multicast to an address outside 239: nothing is bound
+    auto toPort = NewSender("127.0.0.1", 20526);
+    const DWORD until = GetTickCount() + 3300;
+    for (std::uint32_t k = 0; GetTickCount() < until; ++k) {
+        SendTestFrame(k, toPort.get());
+        Sleep(100);
+    }
+    ASSERT_TRUE(SUCCEEDED(graph->Stop()));
+    const auto records = (*renderer)->Records();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_LE(records.size(), 4u);
+    std::vector<DWORD> times;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].length, 0);
+        EXPECT_EQ(records[i].start, static_cast<REFERENCE_TIME>(i) * 400000);
+        EXPECT_TRUE(records[i].syncPoint);
+        times.push_back(records[i].arrivedMs);
+    }
+    ExpectAboutOneSecondApart(times);
+}
+
+TEST_F(RecvStreamTest, ASecondStartRestartsTheTimeAndOpensTheSocketOfItsSettings) {
+    Start(Settings("239.192.19.115", 20527, 25, 1));
+    ASSERT_GT(SendUntilShown(1, [&] { SendTestFrame(1); })[1], 0);
+    ASSERT_TRUE(SUCCEEDED(graph->Stop()));
+    (*renderer)->TakeRecords();
+
+    RecvSettings second = Settings("239.192.19.116", 20528, 50, 1);
+    second.multicast = 0;  // a plain socket on the new port
+    ASSERT_EQ(Apply(second), S_OK);
+    ASSERT_TRUE(SUCCEEDED(graph->Run()));
+    auto toNewPort = NewSender("127.0.0.1", 20528);
+    const auto seen = SendUntilShown(2, [&] {
+        SendTestFrame(1);  // the first start's group and port
+        SendTestFrame(2, toNewPort.get());
+    });
+    ASSERT_TRUE(SUCCEEDED(graph->Stop()));
+    EXPECT_GT(seen[2], 0) << "the socket of the second start listens on its port";
+    EXPECT_EQ(seen[1], 0) << "the first start's socket is gone";
+    const auto records = (*renderer)->Records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].start, 0);
+    EXPECT_EQ(records[0].stop, 200000);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "socket_access.h"  // winsock2.h before windows.h
 
@@ -41,6 +43,10 @@ protected:
         properties.Reset();
         filter.Reset();
         ComTest::TearDown();
+    }
+    void Target(const char* local, const char* destination, unsigned short port) {
+        SendSettings target = MakeSendSettings(local, destination, port);
+        ASSERT_EQ(properties->Set(vqxDataSendPropSet, 0, nullptr, 0, &target, sizeof target), S_OK);
     }
     SendSettings Current() {
         SendSettings settings{};
@@ -149,6 +155,13 @@ TEST_F(SendFilterTest, AcceptsEveryTypeButConnectsOnlyAVideoInfoHeader) {
     EXPECT_EQ(input->ConnectedTo(connected.Out()), VFW_E_NOT_CONNECTED);
 }
 
+// A receive socket with room for bursts of whole frames on `port` (and in `group` for a CRecvSocket).
+void Listen(CSimpleUDPSocket& receiver, const char* group, unsigned short port) {
+    ASSERT_EQ(receiver.Create(), 0);
+    ASSERT_EQ(receiver.SetRecvBufferSize(6291456), 0);
+    ASSERT_EQ(receiver.Bind(group, port), 0);
+}
+
 // The frames of a source graph, seen on a receive socket.
 class SendGraphTest : public SendFilterTest {
 protected:
@@ -173,9 +186,7 @@ protected:
 
 TEST_F(SendGraphTest, ANewFilterSendsToTheFirstGroupWithAPositiveHeight) {
     Reachable<CRecvSocket> receiver;
-    ASSERT_EQ(receiver.Create(), 0);
-    ASSERT_EQ(receiver.SetRecvBufferSize(6291456), 0);
-    ASSERT_EQ(receiver.Bind("239.192.19.100", 20487), 0);
+    Listen(receiver, "239.192.19.100", 20487);
     Build(1280, -720, 400000, 3);
     ASSERT_TRUE(SUCCEEDED(graph->Run()));
     unsigned char datagram[1472];
@@ -186,6 +197,43 @@ TEST_F(SendGraphTest, ANewFilterSendsToTheFirstGroupWithAPositiveHeight) {
     EXPECT_EQ(LoadU16(datagram + 86), 720);
     EXPECT_EQ(datagram[89], 6);
     EXPECT_TRUE(graph->Completed(5000));
+}
+
+// The frame number and the test frame of each frame's first datagram that arrives within waitMs.
+std::vector<std::pair<unsigned, std::uint32_t>> FirstFragments(CSimpleUDPSocket& receiver, DWORD waitMs,
+                                                                std::size_t atMost) {
+    std::vector<std::pair<unsigned, std::uint32_t>> frames;
+    unsigned char datagram[1472];
+    const DWORD until = GetTickCount() + waitMs;
+    while (frames.size() < atMost) {
+        const DWORD now = GetTickCount();
+        if (static_cast<LONG>(until - now) <= 0) break;
+        const int length = receiver.RecvDatagram(datagram, sizeof datagram, until - now);
+        if (length >= 136 && LoadU16(datagram + 112) == 1) {
+            std::uint32_t k = 0;
+            std::memcpy(&k, datagram + 132, 4);
+            frames.emplace_back(LoadU16(datagram + 82), k);
+        }
+    }
+    return frames;
+}
+
+TEST_F(SendGraphTest, TheFirstSampleGoesOutWhenPausedAndAgainWhenPresented) {
+    Reachable<CRecvSocket> receiver;
+    Listen(receiver, "239.192.19.117", 20512);
+    Target("127.0.0.1", "239.192.19.117", 20512);
+    Build(640, 480, 400000, 3);
+    ASSERT_TRUE(SUCCEEDED(graph->Pause()));
+    const auto paused = FirstFragments(receiver, 1500, 2);
+    ASSERT_EQ(paused.size(), 1u) << "one frame while paused";
+    EXPECT_EQ(paused[0], std::make_pair(0u, 0u));
+
+    ASSERT_TRUE(SUCCEEDED(graph->Run()));
+    const auto running = FirstFragments(receiver, 3000, 3);
+    ASSERT_EQ(running.size(), 3u);
+    EXPECT_EQ(running[0], std::make_pair(1u, 0u)) << "the same sample again, with the next frame number";
+    EXPECT_EQ(running[1], std::make_pair(2u, 1u));
+    EXPECT_EQ(running[2], std::make_pair(3u, 2u));
 }
 
 TEST_F(SendGraphTest, SetSettingsWhileRunningChangesNothingUntilStopped) {
@@ -202,12 +250,8 @@ TEST_F(SendGraphTest, SetSettingsWhileRunningChangesNothingUntilStopped) {
 
 TEST_F(SendGraphTest, UnicastReachesTheReceiverAndTheRateIsTheSources) {
     Reachable<CSimpleUDPSocket> receiver;
-    ASSERT_EQ(receiver.Create(), 0);
-    ASSERT_EQ(receiver.SetRecvBufferSize(6291456), 0);
-    ASSERT_EQ(receiver.Bind("0.0.0.0", 20511), 0);
-    const SendSettings target = MakeSendSettings("0.0.0.0", "127.0.0.1", 20511);
-    ASSERT_EQ(properties->Set(vqxDataSendPropSet, 0, nullptr, 0, const_cast<SendSettings*>(&target), sizeof target),
-              S_OK);
+    Listen(receiver, "0.0.0.0", 20511);
+    Target("0.0.0.0", "127.0.0.1", 20511);
     Build(800, 608, 400000, 1000);  // 25 frames per second
     ComPtr<IQualProp> quality;
     ASSERT_EQ(filter->QueryInterface(IID_IQualProp, quality.OutVoid()), S_OK);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -141,6 +142,28 @@ TEST(RecvSocket, RebindJoinsTheNewGroupAndCloseLeavesIt) {
     EXPECT_FALSE(Arrives(*toB, plain, 64, kQuietMs)) << "nobody is in the group any more";
 }
 
+// Joins kGroupA with `join`, drops the membership behind the socket's back, and expects Close to report the
+// drop's error instead of 0: Close drops the group it remembers.
+template <typename Socket, typename Join>
+void ExpectCloseReportsTheDrop(Join join) {
+    ip_mreq membership{};
+    membership.imr_multiaddr.s_addr = inet_addr(kGroupA);
+    membership.imr_interface.s_addr = htonl(INADDR_ANY);
+    Reachable<Socket> socket;
+    ASSERT_EQ(socket.Create(), 0);
+    ASSERT_EQ(join(socket), 0);
+    ASSERT_EQ(socket.LeaveGroup(membership), 0);
+    const int closed = socket.Close();
+    EXPECT_NE(closed, 0);
+    EXPECT_NE(closed, -1);
+}
+
+TEST(Close, DropsTheRememberedGroupAndReportsTheDropsError) {
+    ExpectCloseReportsTheDrop<CRecvSocket>([](CRecvSocket& s) { return s.Bind(kGroupA, 20509); });
+    ExpectCloseReportsTheDrop<CSimpleMulticastSocket>(
+        [](CSimpleMulticastSocket& s) { return s.SetDestination(kGroupA, 20509); });
+}
+
 class Receiving : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -158,6 +181,21 @@ TEST_F(Receiving, TimeOutGivesZero) {
     EXPECT_EQ(receiver.RecvDatagram(buffer.data(), 1472, 0), 0);
     EXPECT_EQ(receiver.RecvDatagram(buffer.data(), 1472, 100), 0);
     EXPECT_EQ(receiver.ReplyToPeer(buffer.data(), 80), 0) << "no datagram, no peer";
+}
+
+TEST_F(Receiving, TimeOutZeroTakesADatagramAlreadyWaiting) {
+    const auto sent = Bytes(300, 2);
+    ASSERT_EQ(sender->SendAll(sent.data(), 300), 300);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(receiver.SocketHandle, &readable);
+    timeval wait{1, 0};
+    ASSERT_EQ(select(0, &readable, nullptr, nullptr, &wait), 1) << "the datagram is waiting";
+    const DWORD before = GetTickCount();
+    EXPECT_EQ(receiver.RecvDatagram(buffer.data(), 1472, 0), 300);
+    EXPECT_LT(GetTickCount() - before, 50u);
+    EXPECT_EQ(std::memcmp(buffer.data(), sent.data(), 300), 0);
+    EXPECT_EQ(receiver.ReplyToPeer("ok", 2), 2) << "its sender is remembered";
 }
 
 TEST_F(Receiving, LongerThanCapacityCopiesCapacityAndReportsFullLength) {
@@ -187,6 +225,8 @@ TEST_F(Receiving, DatagramLongerThan1500BytesGivesZeroAndNoPeer) {
                      reinterpret_cast<sockaddr*>(&to), sizeof to),
               1600);
     EXPECT_EQ(receiver.RecvDatagram(buffer.data(), 1472, kWaitMs), 0);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == 0xEE; }))
+        << "the caller's buffer is as it was";
     EXPECT_EQ(receiver.ReplyToPeer(buffer.data(), 80), 0);
 }
 

@@ -1,5 +1,6 @@
 // One station of the two-station stream test, chosen by --role:
 //   --role=send  a source of test frames into vqxDataSend; also a peer that sends command datagrams;
+//   --role=targets  three test frames to each DEST@LOCAL of --targets in turn, the i-th to port --port + i;
 //   --role=recv  vqxDataRecv (acceptVideo 1) into a recording renderer, until a stop file appears.
 // Exit code 0 when everything the station saw was right; what was wrong goes to stderr.
 #include <gtest/gtest.h>
@@ -72,19 +73,23 @@ void CheckCommandReplies(const std::string& peer, unsigned short port, int comma
     }
 }
 
+// Gives the send filter its local interface, destination and port.
+bool SetTarget(IBaseFilter* send, const std::string& local, const std::string& destination, unsigned short port) {
+    ComPtr<IKsPropertySet> properties;
+    if (FAILED(send->QueryInterface(IID_IKsPropertySet, properties.OutVoid()))) return false;
+    SendSettings settings{};
+    std::strncpy(settings.localAddress, local.c_str(), 15);
+    std::strncpy(settings.destinationAddress, destination.c_str(), 15);
+    settings.port = port;
+    return properties->Set(vqxDataSendPropSet, 0, nullptr, 0, &settings, sizeof settings) == S_OK;
+}
+
 int RunSender(const Options& options) {
     const long fps = Number(options, "fps"), frames = Number(options, "frames");
     const auto port = static_cast<unsigned short>(Number(options, "port"));
     ComPtr<IBaseFilter> send;
     if (FAILED(CreateFilter(CLSID_vqxDataSend, send.Out()))) return Fault("no vqxDataSend"), 1;
-    ComPtr<IKsPropertySet> properties;
-    send->QueryInterface(IID_IKsPropertySet, properties.OutVoid());
-    SendSettings settings{};
-    std::strncpy(settings.localAddress, Text(options, "local").c_str(), 15);
-    std::strncpy(settings.destinationAddress, Text(options, "dest").c_str(), 15);
-    settings.port = port;
-    if (properties->Set(vqxDataSendPropSet, 0, nullptr, 0, &settings, sizeof settings) != S_OK)
-        return Fault("Set refused"), 1;
+    if (!SetTarget(send.Get(), Text(options, "local"), Text(options, "dest"), port)) return Fault("Set refused"), 1;
     Held<CodedFrameSource> source(1280, 720, 10000000 / fps, frames);
     TestGraph graph;
     if (FAILED(graph.Add(source.Base(), L"source")) || FAILED(graph.Add(send.Get(), L"vqxDataSend")) ||
@@ -100,6 +105,29 @@ int RunSender(const Options& options) {
     if (rate < fps * 90 || rate > fps * 110) Fault("average frame rate %ld, source %ld00", rate, fps);
     if (!graph.Completed(runMs + 5000)) Fault("the source's frames did not all go out");
     graph.Stop();
+    return g_faults ? 1 : 0;
+}
+
+// A new send filter and source for each target; each sends the source's three frames.
+int RunTargets(const Options& options) {
+    const auto port = static_cast<unsigned short>(Number(options, "port"));
+    const std::string targets = Text(options, "targets") + ",";
+    long index = 0;
+    for (std::size_t from = 0, comma; (comma = targets.find(',', from)) != std::string::npos; from = comma + 1, ++index) {
+        const std::string target = targets.substr(from, comma - from);
+        const std::size_t at = target.find('@');
+        if (at == std::string::npos) return Fault("target %ld is not DEST@LOCAL", index), 1;
+        ComPtr<IBaseFilter> send;
+        if (FAILED(CreateFilter(CLSID_vqxDataSend, send.Out()))) return Fault("no vqxDataSend"), 1;
+        if (!SetTarget(send.Get(), target.substr(at + 1), target.substr(0, at), static_cast<unsigned short>(port + index)))
+            Fault("target %ld: Set refused", index);
+        Held<CodedFrameSource> source(640, 480, 400000, 3);
+        TestGraph graph;
+        if (FAILED(graph.Add(source.Base(), L"source")) || FAILED(graph.Add(send.Get(), L"vqxDataSend")) ||
+            FAILED(graph.Connect(source.Base(), send.Get())) || FAILED(graph.Run()) || !graph.Completed(5000))
+            Fault("target %ld: the frames did not all go out", index);
+        graph.Stop();
+    }
     return g_faults ? 1 : 0;
 }
 
@@ -155,7 +183,8 @@ int RunReceiver(const Options& options) {
         if (records[i].length == 0) empty.push_back(records[i].arrivedMs);
     if (empty.size() < 2) Fault("%ld empty samples after the last frame", static_cast<long>(empty.size()));
     for (std::size_t i = 1; i < empty.size(); ++i)
-        if (empty[i] - empty[i - 1] < 900) Fault("empty samples %ld ms apart", static_cast<long>(empty[i] - empty[i - 1]));
+        if (empty[i] - empty[i - 1] < 900 || empty[i] - empty[i - 1] > 1400)
+            Fault("empty samples %ld ms apart", static_cast<long>(empty[i] - empty[i - 1]));
     std::fprintf(stderr, "station: %ld samples, %ld empty after the last frame\n", static_cast<long>(records.size()),
                  static_cast<long>(empty.size()));
     return g_faults ? 1 : 0;
@@ -176,6 +205,7 @@ int main(int argc, char** argv) {
     int status = 2;
     if (options["role"] == "send") status = stream_test::RunSender(options);
     if (options["role"] == "recv") status = stream_test::RunReceiver(options);
+    if (options["role"] == "targets") status = stream_test::RunTargets(options);
     CoUninitialize();
     return status;
 }

@@ -33,6 +33,7 @@ RecordingRenderer::RecordingRenderer(HRESULT* phr) : vqx_test::SampleRecorder<Sa
 HRESULT RecordingRenderer::DoRenderSample(IMediaSample* sample) {
     const HRESULT hr = vqx_test::SampleRecorder<SampleRecord>::DoRenderSample(sample);
     sample->SetActualDataLength(kMarkLength);
+    sample->SetSyncPoint(FALSE);
     return hr;
 }
 
@@ -41,6 +42,7 @@ SampleRecord RecordingRenderer::Describe(IMediaSample* sample) {
     record.arrivedMs = timeGetTime();
     if (FAILED(sample->GetTime(&record.start, &record.stop))) record.start = record.stop = -1;
     record.length = sample->GetActualDataLength();
+    record.syncPoint = sample->IsSyncPoint() == S_OK;
     BYTE* data = nullptr;
     if (SUCCEEDED(sample->GetPointer(&data)) && record.length > 0) {
         std::uint32_t k = 0;

@@ -23,10 +23,12 @@ struct SampleRecord {
     BOOL isFrame = FALSE;  // byte for byte one test frame
     DWORD frameNumber = 0;
     DWORD arrivedMs = 0;  // timeGetTime
+    BOOL syncPoint = FALSE;
 };
 
 // A renderer that accepts every video type with a VIDEOINFOHEADER. After recording a sample it leaves
-// kMarkLength as the sample's data length, so that a fill that does not set the length shows it.
+// kMarkLength as the sample's data length and clears its sync point, so that a fill that does not set them
+// shows it.
 class RecordingRenderer : public vqx_test::SampleRecorder<SampleRecord> {
 public:
     static constexpr LONG kMarkLength = 7;
