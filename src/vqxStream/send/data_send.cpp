@@ -174,15 +174,7 @@ STDMETHODIMP CvqxDataSend::Get(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data, D
 
 STDMETHODIMP CvqxDataSend::QuerySupported(REFGUID, DWORD, DWORD*) { return E_PROP_ID_UNSUPPORTED; }
 
-STDMETHODIMP CvqxDataSend::GetPages(CAUUID* pages) {
-    CheckPointer(pages, E_POINTER);
-    pages->cElems = 0;
-    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (!pages->pElems) return E_OUTOFMEMORY;
-    pages->cElems = 1;
-    pages->pElems[0] = CLSID_vqxDataSendProp;
-    return S_OK;
-}
+STDMETHODIMP CvqxDataSend::GetPages(CAUUID* pages) { return OnePropertyPage(pages, CLSID_vqxDataSendProp); }
 
 STDMETHODIMP CvqxDataSend::GetSettings(SendSettings* settings) {
     CheckPointer(settings, E_POINTER);
