@@ -4,6 +4,7 @@
 // of zero after the last release. Each filter is one row of the table below.
 #include <dshow.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
