@@ -26,7 +26,9 @@ struct Iid {
     const IID* iid;
     const char* name;
 };
+// clang-format off
 #define VQX_IID(name) Iid{&IID_##name, #name}
+// clang-format on
 
 struct PinRow {
     const wchar_t* name;
@@ -66,11 +68,13 @@ std::vector<Iid> Join(std::vector<Iid> a, const std::vector<Iid>& b) {
 
 // The transform filters' run-time pins.
 std::vector<PinRow> TransformPins() {
-    return {{L"XForm In", PINDIR_INPUT, kInputPin, Join(kNotOnAPin, {VQX_IID(IKsPropertySet)})},
-            {L"XForm Out", PINDIR_OUTPUT, kOutputPin,
-             Join(kNotOnAPin, {VQX_IID(IMemInputPin), VQX_IID(IKsPropertySet)})}};
+    return {
+        {L"XForm In", PINDIR_INPUT, kInputPin, Join(kNotOnAPin, {VQX_IID(IKsPropertySet)})},
+        {L"XForm Out", PINDIR_OUTPUT, kOutputPin, Join(kNotOnAPin, {VQX_IID(IMemInputPin), VQX_IID(IKsPropertySet)})}};
 }
 
+// One row a filter.
+// clang-format off
 const std::vector<FilterRow>& Filters() {
     static const std::vector<FilterRow> rows = {
         {"vqxDataSend", &CLSID_vqxDataSend, L"vqxDataSend", &CLSID_LegacyAmFilterCategory,
@@ -123,6 +127,7 @@ const std::vector<FilterRow>& Filters() {
     };
     return rows;
 }
+// clang-format on
 
 ULONG RefCount(IUnknown* object) {
     object->AddRef();
@@ -165,9 +170,9 @@ class FilterConformance : public vqx_test::ComTest, public ::testing::WithParamI
 protected:
     void SetUp() override {
         vqx_test::ComTest::SetUp();
-        ASSERT_EQ(CoCreateInstance(*GetParam().clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                   filter_.OutVoid()),
-                  S_OK);
+        ASSERT_EQ(
+            CoCreateInstance(*GetParam().clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter_.OutVoid()),
+            S_OK);
     }
     void TearDown() override {
         filter_.Reset();
@@ -198,15 +203,15 @@ TEST_P(FilterConformance, AggregatesUnderAnOuterObject) {
     const FilterRow& row = GetParam();
     Outer outer;
     IUnknown* refused = nullptr;
-    EXPECT_EQ(CoCreateInstance(*row.clsid, &outer, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                               reinterpret_cast<void**>(&refused)),
-              E_NOINTERFACE);
+    EXPECT_EQ(
+        CoCreateInstance(*row.clsid, &outer, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(&refused)),
+        E_NOINTERFACE);
     EXPECT_EQ(refused, nullptr);
 
     IUnknown* inner = nullptr;
-    ASSERT_EQ(CoCreateInstance(*row.clsid, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                               reinterpret_cast<void**>(&inner)),
-              S_OK);
+    ASSERT_EQ(
+        CoCreateInstance(*row.clsid, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&inner)),
+        S_OK);
     ASSERT_NE(inner, nullptr);
     EXPECT_NE(inner, static_cast<IUnknown*>(&outer));
     EXPECT_EQ(outer.refs, 1u);
@@ -298,9 +303,9 @@ TEST_P(FilterConformance, ChangesStateWhileUnconnected) {
         const char* step;
         HRESULT (IBaseFilter::*change)();
         FILTER_STATE reached;
-    } steps[] = {{"pause", &IBaseFilter::Pause, State_Paused},  {"stop", &IBaseFilter::Stop, State_Stopped},
-                 {"pause", &IBaseFilter::Pause, State_Paused},  {"pause again", &IBaseFilter::Pause, State_Paused},
-                 {"stop", &IBaseFilter::Stop, State_Stopped},   {"stop again", &IBaseFilter::Stop, State_Stopped}};
+    } steps[] = {{"pause", &IBaseFilter::Pause, State_Paused}, {"stop", &IBaseFilter::Stop, State_Stopped},
+                 {"pause", &IBaseFilter::Pause, State_Paused}, {"pause again", &IBaseFilter::Pause, State_Paused},
+                 {"stop", &IBaseFilter::Stop, State_Stopped},  {"stop again", &IBaseFilter::Stop, State_Stopped}};
     for (const auto& s : steps) {
         EXPECT_EQ((filter_.Get()->*s.change)(), S_OK) << s.step;
         state = State_Running;

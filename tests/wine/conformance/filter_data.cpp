@@ -37,8 +37,7 @@ private:
 bool ParseFilterData(const std::vector<BYTE>& blob, RegisteredFilter* out) {
     Reader reader(blob);
     DWORD pins = 0, unused = 0;
-    if (!reader.Dword(&out->version) || !reader.Dword(&out->merit) || !reader.Dword(&pins) ||
-        !reader.Dword(&unused))
+    if (!reader.Dword(&out->version) || !reader.Dword(&out->merit) || !reader.Dword(&pins) || !reader.Dword(&unused))
         return false;
     out->pins.clear();
     for (DWORD p = 0; p < pins; ++p) {
