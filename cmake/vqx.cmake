@@ -15,6 +15,10 @@ function(vqx_portable_library name)
 endfunction()
 
 if(VQX_TESTS)
+    if(VQX_WINDOWS AND NOT EXISTS "${GTest_DIR}/GTestConfig.cmake")
+        message(FATAL_ERROR "GTest_DIR must name the GoogleTest built for mingw (scripts/build-gtest-mingw.sh; "
+                            "the preset win takes it from VQX_GTEST_PREFIX)")
+    endif()
     find_package(GTest REQUIRED)
 endif()
 
@@ -25,10 +29,20 @@ function(vqx_windows_binary target)
     endif()
 endfunction()
 
-# vqx_filter_library(target): an in-process COM server that the test harness registers with regsvr32.
-function(vqx_filter_library target)
-    vqx_windows_binary(${target})
-    set_property(GLOBAL APPEND PROPERTY VQX_FILTER_LIBRARIES $<TARGET_FILE:${target}>)
+# vqx_filter_library(name sources... DEF file [LIBS libs...]): a DirectShow filter library, the in-process COM
+# server name.dll built from its sources and module-definition file with the project's warnings; its imports
+# are checked and the test harness registers it with regsvr32.
+function(vqx_filter_library name)
+    cmake_parse_arguments(F "" "DEF" "LIBS" ${ARGN})
+    if(NOT F_DEF)
+        message(FATAL_ERROR "vqx_filter_library(${name}): DEF names the module-definition file")
+    endif()
+    add_library(${name} MODULE ${F_UNPARSED_ARGUMENTS} ${F_DEF})
+    set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+    target_compile_options(${name} PRIVATE ${VQX_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    vqx_windows_binary(${name})
+    set_property(GLOBAL APPEND PROPERTY VQX_FILTER_LIBRARIES $<TARGET_FILE:${name}>)
 endfunction()
 
 # Called once at the end of the top-level list: the import check and the harness's list of filter libraries.

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/setup-deps.sh
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQX_BENCH=ON -DVQX_TESTS=OFF
+cmake --preset bench
 cmake --build build/bench -j "$(nproc)"
 found=0
 for bench in build/bench/bench/vqx_bench_*; do

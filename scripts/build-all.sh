@@ -7,8 +7,7 @@ cd "$root"
 
 bash scripts/setup-deps.sh
 
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVQX_SANITIZE=ON -DVQX_FUZZ=ON
+cmake --preset native
 cmake --build build/native -j "$(nproc)"
 
 bash scripts/build-win.sh

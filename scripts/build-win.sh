@@ -5,9 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-ffmpeg_prefix=$(bash scripts/build-ffmpeg.sh)
-gtest_prefix=$(bash scripts/build-gtest-mingw.sh)
-cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
-    -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DVQX_FFMPEG_PREFIX="$ffmpeg_prefix" -DVQX_BENCH=ON
+# The preset "win" reads the two cached prefixes from the environment.
+VQX_FFMPEG_PREFIX=$(bash scripts/build-ffmpeg.sh)
+VQX_GTEST_PREFIX=$(bash scripts/build-gtest-mingw.sh)
+export VQX_FFMPEG_PREFIX VQX_GTEST_PREFIX
+cmake --preset win
 cmake --build build/win -j "$(nproc)"

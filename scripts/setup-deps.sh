@@ -18,14 +18,12 @@ if [ ! -f "$src_list" ]; then
 fi
 
 packages=(
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-    wine64 wine fonts-wine xvfb xauth x11-utils imagemagick
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    wine64 wine fonts-wine xvfb imagemagick
     nasm cmake ninja-build clang libclang-rt-14-dev llvm
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libgtest-dev googletest
     iproute2 dpkg-dev pkg-config make xz-utils locales
-    libswscale-dev libavutil-dev
-    libyuv-dev
-    libavcodec-dev libswscale-dev libavutil-dev
+    libavcodec-dev libswscale-dev libavutil-dev libyuv-dev
 )
 missing=()
 for p in "${packages[@]}"; do

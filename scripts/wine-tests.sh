@@ -66,13 +66,14 @@ for s in A B; do
 done
 
 # --- display ----------------------------------------------------------------------------------
-display_number=$((90 + $$ % 400))
-while [ -e "/tmp/.X11-unix/X$display_number" ] || [ -e "/tmp/.X$display_number-lock" ]; do
-    display_number=$((display_number + 1))
-done
-Xvfb ":$display_number" -screen 0 1920x1200x24 -nolisten tcp -nolisten unix -listen unix >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -nolisten unix -listen unix \
+    3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.1; done
+display_number=
+read -r -t 30 display_number < "$work/display" || true
+[ -n "$display_number" ] || { echo "wine-tests: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display_number"
 
 # --- Wine prefixes ----------------------------------------------------------------------------
@@ -107,7 +108,7 @@ for s in "${stations[@]}"; do
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
 # Each station's wineserver (which owns its Wine sockets) must live inside the station's namespace.
-server_namespaces=$(for pid in $(pgrep wineserver); do ip netns identify "$pid"; done)
+server_namespaces=$(for pid in $(pgrep wineserver); do ip netns identify "$pid" 2>/dev/null; done)
 for s in "${stations[@]}"; do
     grep -qx "${netns[$s]}" <<< "$server_namespaces" ||
         { echo "wine-tests: no wineserver inside station $s's namespace" >&2; exit 1; }

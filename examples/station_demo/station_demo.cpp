@@ -1,6 +1,7 @@
 // A stand-in station over the function library, until the sender utility and the player exist.
-//   station_demo send SECONDS   shows a moving test picture and streams it to group 0
-//   station_demo show SECONDS   joins group 0 and shows the stream in its window
+//   station_demo send SECONDS                shows a moving test picture and streams it to group 0
+//   station_demo show SECONDS [READY_FILE]   joins group 0 and shows the stream in its window; creates
+//                                            READY_FILE once the window shows pictures
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,13 @@
 namespace {
 
 int g_phase = 0;
+const char* g_readyFile = nullptr;
+
+void SignalReady() {
+    if (!g_readyFile) return;
+    if (FILE* file = std::fopen(g_readyFile, "w")) std::fclose(file);
+    g_readyFile = nullptr;
+}
 
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_TIMER) {
@@ -55,6 +63,21 @@ HWND MakeWindow(const wchar_t* title, WNDPROC proc, int x, int y, int w, int h) 
                                   wc.hInstance, nullptr);
     UpdateWindow(window);
     return window;
+}
+
+// True once the window's place on the screen shows anything but black (the stream's picture has no black).
+bool ShowsPicture(HWND window) {
+    RECT area;
+    GetWindowRect(window, &area);
+    HDC screen = GetDC(nullptr);
+    bool lit = false;
+    for (int i = 1; i < 8 && !lit; ++i) {
+        const COLORREF c = GetPixel(screen, area.left + (area.right - area.left) * i / 8,
+                                    area.top + (area.bottom - area.top) * i / 8);
+        lit = c != CLR_INVALID && (c & 0xFFFFFF) != 0;
+    }
+    ReleaseDC(nullptr, screen);
+    return lit;
 }
 
 // Runs the message loop for `ms` milliseconds, calling `tick` every 150 ms until it returns false.
@@ -105,12 +128,16 @@ int Show(DWORD ms) {
     if (!handle) return 2;
     vqxResult result = VQX_ERR_NO_DATA;
     Pump(ms, [&] {
-        result = vqxRecvStream(handle, owner, 100);
-        if (result != VQX_ERR_NO_DATA) {
+        if (result == VQX_ERR_NO_DATA) {
+            result = vqxRecvStream(handle, owner, 100);
+            if (result == VQX_ERR_NO_DATA) return true;
             std::printf("show: vqxRecvStream %d\n", static_cast<int>(result));
             std::fflush(stdout);
+            return result == VQX_OK;
         }
-        return result == VQX_ERR_NO_DATA;
+        if (!ShowsPicture(owner)) return true;
+        SignalReady();
+        return false;
     });
     vqxClose(&handle);
     return result == VQX_OK ? 0 : 1;
@@ -119,10 +146,11 @@ int Show(DWORD ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: station_demo send|show SECONDS\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: station_demo send|show SECONDS [READY_FILE]\n");
         return 2;
     }
+    if (argc == 4) g_readyFile = argv[3];
     const DWORD ms = static_cast<DWORD>(std::atoi(argv[2])) * 1000;
     return std::strcmp(argv[1], "send") == 0 ? Send(ms) : Show(ms);
 }

@@ -16,10 +16,3 @@ CFactoryTemplate g_Templates[] = {
     {VQX_DESKCAP_NAME, &CLSID_vqxDeskCap, CvqxDeskCap::CreateInstance, nullptr, &kDeskCapSetup},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
-STDAPI DllUnregisterServer() { return AMovieDllRegisterServer2(FALSE); }
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD ulReason, LPVOID pv) {
-    return DllEntryPoint(hInstance, ulReason, pv);
-}

@@ -4,13 +4,6 @@
 
 namespace vqx::codec {
 
-const BITMAPINFOHEADER* VideoInfoBitmap(const CMediaType* type) {
-    if (!type || !IsEqualGUID(*type->FormatType(), FORMAT_VideoInfo) || type->FormatLength() < kVideoInfoHeaderBytes ||
-        !type->Format())
-        return nullptr;
-    return HEADER(type->Format());
-}
-
 HRESULT CvqxCodecTransform::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pprop) {
     if (!m_pInput->IsConnected()) return E_FAIL;
     const CMediaType& input = m_pInput->CurrentMediaType();

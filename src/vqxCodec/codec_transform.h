@@ -9,9 +9,6 @@ constexpr ULONG kVideoInfoHeaderBytes = sizeof(VIDEOINFOHEADER);  // 88
 constexpr ULONG kVideoInfoBytes = sizeof(VIDEOINFO);              // 1128
 static_assert(kVideoInfoHeaderBytes == 88 && kVideoInfoBytes == 1128, "VIDEOINFO layout");
 
-// The bitmap header of a FORMAT_VideoInfo type with a whole VIDEOINFOHEADER; nullptr otherwise.
-const BITMAPINFOHEADER* VideoInfoBitmap(const CMediaType* type);
-
 class CvqxCodecTransform : public CTransformFilter {
 protected:
     CvqxCodecTransform(LPUNKNOWN pUnk, REFCLSID clsid) : CTransformFilter(nullptr, pUnk, clsid) {}

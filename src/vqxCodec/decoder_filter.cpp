@@ -78,7 +78,7 @@ HRESULT CvqxDecoder::GetMediaType(int iPosition, CMediaType* pMediaType) {
     if (row.compression == BI_BITFIELDS) std::memcpy(info->dwBitMasks, row.masks, sizeof(row.masks));
     bitmap.biSize = sizeof(BITMAPINFOHEADER);
     bitmap.biPlanes = 1;
-    bitmap.biSizeImage = static_cast<DWORD>(BitmapImageSize(bitmap.biBitCount, bitmap.biWidth, bitmap.biHeight));
+    bitmap.biSizeImage = DibSize(bitmap);
     SetRectEmpty(&info->rcSource);
     SetRectEmpty(&info->rcTarget);
     pMediaType->SetType(&MEDIATYPE_Video);

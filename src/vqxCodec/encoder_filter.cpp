@@ -52,7 +52,7 @@ HRESULT CvqxEncoder::GetMediaType(int iPosition, CMediaType* pMediaType) {
     BITMAPINFOHEADER& bitmap = info->bmiHeader;
     bitmap.biHeight = std::labs(bitmap.biHeight);
     bitmap.biCompression = kFourccMp4v;
-    bitmap.biSizeImage = static_cast<DWORD>(CodedImageSize(bitmap.biBitCount, bitmap.biWidth, bitmap.biHeight));
+    bitmap.biSizeImage = DibSize(bitmap);
     const GUID subtype = GetBitmapSubtype(&bitmap);
     pMediaType->SetSubtype(&subtype);
     SetRectEmpty(&info->rcSource);

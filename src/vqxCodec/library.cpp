@@ -1,4 +1,4 @@
-// The codec filter library: its two factory templates, registration and entry point.
+// The codec filter library: its two factory templates (registration and entry points: platform/dshow).
 #include "decoder_filter.h"
 #include "encoder_filter.h"
 #include "vqxCodec.h"
@@ -20,10 +20,3 @@ CFactoryTemplate g_Templates[] = {
     {VQX_ENCODER_NAME, &CLSID_vqxEncoder, vqx::codec::CvqxEncoder::CreateInstance, nullptr, &kEncoderSetup},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
-STDAPI DllUnregisterServer() { return AMovieDllRegisterServer2(FALSE); }
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD ulReason, LPVOID pv) {
-    return DllEntryPoint(hInstance, ulReason, pv);
-}

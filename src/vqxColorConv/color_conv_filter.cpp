@@ -13,13 +13,6 @@ namespace {
 constexpr DWORD kFourccUyvy = MAKEFOURCC('U', 'Y', 'V', 'Y');
 constexpr DWORD kFourccIyuv = MAKEFOURCC('I', 'Y', 'U', 'V');
 
-// The bitmap header of a VIDEOINFOHEADER type; none when the type carries no such block.
-const BITMAPINFOHEADER* VideoHeader(const CMediaType* type) {
-    if (!IsEqualGUID(*type->FormatType(), FORMAT_VideoInfo) || type->FormatLength() < sizeof(VIDEOINFOHEADER) ||
-        type->Format() == nullptr)
-        return nullptr;
-    return HEADER(type->Format());
-}
 
 // -h without overflow (the most negative height stays itself, which every conversion refuses).
 LONG Negated(LONG h) { return static_cast<LONG>(0u - static_cast<ULONG>(h)); }
@@ -51,7 +44,7 @@ STDMETHODIMP CvqxColorConv::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 
 HRESULT CvqxColorConv::CheckInputType(const CMediaType* mtIn) {
     if (!IsEqualGUID(*mtIn->FormatType(), FORMAT_VideoInfo)) return E_INVALIDARG;
-    const BITMAPINFOHEADER* header = VideoHeader(mtIn);
+    const BITMAPINFOHEADER* header = VideoInfoBitmap(mtIn);
     vqx::kit::BgrLayout layout;
     if (!IsEqualGUID(*mtIn->Type(), MEDIATYPE_Video) || !header ||
         !(vqx::colorconv::RgbLayoutOfSubtype(*mtIn->Subtype(), &layout) ||
@@ -93,8 +86,8 @@ HRESULT CvqxColorConv::CheckTransform(const CMediaType* mtIn, const CMediaType* 
     CAutoLock lock(&m_csFilter);
     if (!IsEqualGUID(*mtIn->FormatType(), FORMAT_VideoInfo) || !IsEqualGUID(*mtOut->Type(), MEDIATYPE_Video))
         return VFW_E_TYPE_NOT_ACCEPTED;
-    const BITMAPINFOHEADER* in = VideoHeader(mtIn);
-    const BITMAPINFOHEADER* out = VideoHeader(mtOut);
+    const BITMAPINFOHEADER* in = VideoInfoBitmap(mtIn);
+    const BITMAPINFOHEADER* out = VideoInfoBitmap(mtOut);
     if (!in || !out) return VFW_E_TYPE_NOT_ACCEPTED;
     if (in->biHeight == out->biHeight) return VFW_E_TYPE_NOT_ACCEPTED;  // the output must be flipped
     if (IsFlippedCopy(in, out)) return S_OK;
@@ -141,8 +134,8 @@ HRESULT CvqxColorConv::CompleteConnect(PIN_DIRECTION direction, IPin*) {
     // A new input type while the output is connected: the output follows it.
     IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
     if (direction == PINDIR_INPUT && downstream) {
-        const BITMAPINFOHEADER* in = VideoHeader(&input);
-        const BITMAPINFOHEADER* out = VideoHeader(&m_pOutput->CurrentMediaType());
+        const BITMAPINFOHEADER* in = VideoInfoBitmap(&input);
+        const BITMAPINFOHEADER* out = VideoInfoBitmap(&m_pOutput->CurrentMediaType());
         if (!in || !out || !IsFlippedCopy(in, out)) {
             if (FAILED(ReconnectPin(downstream, nullptr))) return VFW_E_TYPE_NOT_ACCEPTED;
         }

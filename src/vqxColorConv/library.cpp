@@ -1,4 +1,4 @@
-// The filter library: its one factory template, registration and DLL entry.
+// The filter library: its one factory template (registration and DLL entry: platform/dshow).
 #include <streams.h>
 
 #include "color_conv_filter.h"
@@ -19,10 +19,3 @@ CFactoryTemplate g_Templates[] = {
     {VQX_COLOR_CONV_NAME, &CLSID_vqxColorConv, CvqxColorConv::CreateInstance, nullptr, &kFilterSetup},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
-STDAPI DllUnregisterServer() { return AMovieDllRegisterServer2(FALSE); }
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD ulReason, LPVOID pv) {
-    return DllEntryPoint(hInstance, ulReason, pv);
-}

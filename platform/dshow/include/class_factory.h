@@ -1,8 +1,8 @@
 #pragma once
 // The library's class factory over a table of templates, and registration of its classes and filters.
-// A filter library defines g_Templates and g_cTemplates, exports DllGetClassObject, DllCanUnloadNow,
-// DllRegisterServer and DllUnregisterServer (the last two call AMovieDllRegisterServer2), and passes
-// DllMain to DllEntryPoint.
+// A filter library defines g_Templates and g_cTemplates and exports DllGetClassObject, DllCanUnloadNow,
+// DllRegisterServer and DllUnregisterServer; all four and DllMain come from here (the registration pair
+// calls AMovieDllRegisterServer2, DllMain passes to DllEntryPoint).
 #include <dshow.h>
 
 #include "base_com.h"

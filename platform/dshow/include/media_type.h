@@ -60,6 +60,15 @@ HRESULT WINAPI CopyMediaType(AM_MEDIA_TYPE* pmtTarget, const AM_MEDIA_TYPE* pmtS
 // The media subtype that a bitmap header describes (RGB by bit count, or the FOURCC of the compression).
 GUID WINAPI GetBitmapSubtype(const BITMAPINFOHEADER* pbmiHeader);
 
+// The VIDEOINFOHEADER of a FORMAT_VideoInfo type whose format block holds a whole one; NULL otherwise.
+const VIDEOINFOHEADER* VideoInfoOf(const AM_MEDIA_TYPE& type);
+// The bitmap header of such a type; NULL for any other type and for a NULL type.
+const BITMAPINFOHEADER* VideoInfoBitmap(const AM_MEDIA_TYPE* type);
+
+// Bytes of the bitmap a header describes: rows padded to whole 32-bit units, times the height taken without
+// its sign (a top-down bitmap is as large); 0 for a width of 0 or below or a bit count of 0.
+DWORD DibSize(const BITMAPINFOHEADER& header);
+
 // The subtype GUID {FOURCC-0000-0010-8000-00AA00389B71} of a four-character code.
 class FOURCCMap : public GUID {
 public:

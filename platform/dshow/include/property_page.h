@@ -9,6 +9,9 @@
 
 #include "base_com.h"
 
+// ISpecifyPropertyPages::GetPages of an object with one page: a task-allocated list holding `page`.
+HRESULT OnePropertyPage(CAUUID* pages, const CLSID& page);
+
 class CBasePropertyPage : public CUnknown, public IPropertyPage {
 public:
     CBasePropertyPage(LPCTSTR pName, LPUNKNOWN pUnk, int DialogId, int TitleId);

@@ -189,6 +189,25 @@ void FOURCCMap::SetFOURCC(DWORD fourcc) {
     std::memcpy(Data4, tail, sizeof(tail));
 }
 
+const VIDEOINFOHEADER* VideoInfoOf(const AM_MEDIA_TYPE& type) {
+    if (!IsEqualGUID(type.formattype, FORMAT_VideoInfo) || type.cbFormat < sizeof(VIDEOINFOHEADER) || !type.pbFormat)
+        return nullptr;
+    return reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat);
+}
+
+const BITMAPINFOHEADER* VideoInfoBitmap(const AM_MEDIA_TYPE* type) {
+    const VIDEOINFOHEADER* info = type ? VideoInfoOf(*type) : nullptr;
+    return info ? &info->bmiHeader : nullptr;
+}
+
+DWORD DibSize(const BITMAPINFOHEADER& header) {
+    if (header.biWidth <= 0 || header.biBitCount == 0) return 0;
+    const ULONGLONG row = (static_cast<ULONGLONG>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
+    const ULONGLONG rows = header.biHeight < 0 ? 0ull - static_cast<ULONGLONG>(static_cast<LONGLONG>(header.biHeight))
+                                               : static_cast<ULONGLONG>(header.biHeight);
+    return static_cast<DWORD>(row * rows);
+}
+
 GUID WINAPI GetBitmapSubtype(const BITMAPINFOHEADER* pbmiHeader) {
     const DWORD compression = pbmiHeader->biCompression;
     if (compression != BI_RGB && compression != BI_BITFIELDS) return FOURCCMap(compression);

@@ -4,6 +4,16 @@
 
 #include <cwchar>
 
+HRESULT OnePropertyPage(CAUUID* pages, const CLSID& page) {
+    CheckPointer(pages, E_POINTER);
+    pages->cElems = 0;
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (!pages->pElems) return E_OUTOFMEMORY;
+    pages->cElems = 1;
+    pages->pElems[0] = page;
+    return S_OK;
+}
+
 CBasePropertyPage::CBasePropertyPage(LPCTSTR pName, LPUNKNOWN pUnk, int DialogId, int TitleId)
     : CUnknown(pName, pUnk),
       m_hwnd(nullptr),

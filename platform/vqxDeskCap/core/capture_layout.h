@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/desk_cap_settings.h"
+#include "vqxDeskCapSettings.h"
 
 namespace vqx {
 

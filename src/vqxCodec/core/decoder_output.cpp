@@ -42,16 +42,4 @@ std::int64_t BlankedBottomBytes(int width, int height) {
     return 0;
 }
 
-std::int64_t BitmapImageSize(int bitCount, int width, int height) {
-    if (bitCount <= 0 || width <= 0 || height <= 0)
-        return 0;
-    return (static_cast<std::int64_t>(width) * bitCount + 31) / 32 * 4 * height;
-}
-
-std::int64_t CodedImageSize(int bitCount, int width, int height) {
-    if (bitCount <= 0 || width <= 0 || height <= 0)
-        return 0;
-    return (((static_cast<std::int64_t>(bitCount) * width + 31) >> 3) & ~std::int64_t{3}) * height;
-}
-
 }  // namespace vqx::codec

@@ -20,11 +20,4 @@ std::int64_t DecodedFrameBytes(int width, int height, OutputPixelFormat format);
 // 1920 x 1080 or 1088, 0 otherwise.
 std::int64_t BlankedBottomBytes(int width, int height);
 
-// Rows of ((width x bitCount + 31) / 32) x 4 bytes, times height (the decoder's output type); 0 for
-// sizes of 0 or below.
-std::int64_t BitmapImageSize(int bitCount, int width, int height);
-
-// The encoder's output type: (((bitCount x width + 31) >> 3) with the two low bits cleared) x height.
-std::int64_t CodedImageSize(int bitCount, int width, int height);
-
 }  // namespace vqx::codec

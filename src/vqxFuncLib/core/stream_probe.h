@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/datagram_format.h"
+
 namespace vqx {
 
-constexpr std::size_t kProbeBufferSize = 132;  // one datagram header
+constexpr std::size_t kProbeBufferSize = stream::kHeaderSize;  // one datagram header
 
 struct DisplaySize {
     std::uint16_t width;
@@ -18,7 +20,7 @@ struct DisplaySize {
 // carry it, so no size is taken from bytes that no datagram wrote.
 bool ReadProbedDisplaySize(const std::uint8_t (&header)[kProbeBufferSize], int received, DisplaySize& size);
 
-// The coded size of a display size (sizes padded for the codec; others unchanged).
+// The coded size of a display size by the picture-size table (a size that no row shows stays unchanged).
 DisplaySize CodedSizeForDisplay(DisplaySize display);
 
 }  // namespace vqx

@@ -86,9 +86,5 @@ private:
 
 // The type that `settings` describe; E_OUTOFMEMORY when the format block cannot be had.
 HRESULT BuildRecvMediaType(const RecvSettings& settings, CMediaType* type);
-// Bytes of a bitmap of whole 32-bit rows.
-DWORD BitmapBytes(LONG width, WORD bitCount, LONG height);
-// The VIDEOINFOHEADER of a type that holds one, else NULL.
-const VIDEOINFOHEADER* VideoInfoOf(const AM_MEDIA_TYPE& type);
 // A settings record that the filter can take: address text terminated within its field, a frame rate.
 bool AcceptableRecvSettings(const RecvSettings& settings);

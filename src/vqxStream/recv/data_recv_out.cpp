@@ -118,15 +118,7 @@ STDMETHODIMP CvqxDataRecvOut::Get(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data
 
 STDMETHODIMP CvqxDataRecvOut::QuerySupported(REFGUID, DWORD, DWORD*) { return E_PROP_ID_UNSUPPORTED; }
 
-STDMETHODIMP CvqxDataRecvOut::GetPages(CAUUID* pages) {
-    CheckPointer(pages, E_POINTER);
-    pages->cElems = 0;
-    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (!pages->pElems) return E_OUTOFMEMORY;
-    pages->cElems = 1;
-    pages->pElems[0] = CLSID_vqxDataRecvProp;
-    return S_OK;
-}
+STDMETHODIMP CvqxDataRecvOut::GetPages(CAUUID* pages) { return OnePropertyPage(pages, CLSID_vqxDataRecvProp); }
 
 STDMETHODIMP CvqxDataRecvOut::GetSettings(RecvSettings* settings) {
     CheckPointer(settings, E_POINTER);

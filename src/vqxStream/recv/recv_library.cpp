@@ -1,4 +1,4 @@
-// The receive filter library: its class templates, registration and entry points.
+// The receive filter library: its class templates (registration and entry points: platform/dshow).
 #include "recv/data_recv.h"
 #include "recv/data_recv_prop.h"
 
@@ -15,10 +15,3 @@ CFactoryTemplate g_Templates[] = {
     {L"vqxDataRecvProp", &CLSID_vqxDataRecvProp, CvqxDataRecvProp::CreateInstance, nullptr, nullptr},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
-STDAPI DllUnregisterServer() { return AMovieDllRegisterServer2(FALSE); }
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD ulReason, LPVOID pv) {
-    return DllEntryPoint(hInstance, ulReason, pv);
-}

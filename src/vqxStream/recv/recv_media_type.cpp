@@ -23,17 +23,6 @@ DataTypeFormat FormatOf(const RecvSettings& settings) {
 
 }  // namespace
 
-DWORD BitmapBytes(LONG width, WORD bitCount, LONG height) {
-    const ULONGLONG row = ((static_cast<ULONGLONG>(width) * bitCount + 31) / 32) * 4;
-    return static_cast<DWORD>(row * static_cast<ULONGLONG>(height < 0 ? -static_cast<LONGLONG>(height) : height));
-}
-
-const VIDEOINFOHEADER* VideoInfoOf(const AM_MEDIA_TYPE& type) {
-    if (!IsEqualGUID(type.formattype, FORMAT_VideoInfo) || type.cbFormat < sizeof(VIDEOINFOHEADER) ||
-        !type.pbFormat)
-        return nullptr;
-    return reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat);
-}
 
 bool AcceptableRecvSettings(const RecvSettings& settings) {
     return AddressTextTerminated(settings.address) && settings.frameRate != 0;
@@ -51,7 +40,7 @@ HRESULT BuildRecvMediaType(const RecvSettings& settings, CMediaType* type) {
     header.biWidth = settings.width;
     header.biHeight = settings.height;
     header.biPlanes = 1;
-    header.biSizeImage = BitmapBytes(header.biWidth, header.biBitCount, header.biHeight);
+    header.biSizeImage = DibSize(header);
     info->AvgTimePerFrame = settings.frameRate ? 10000000 / settings.frameRate : 0;
     type->SetType(&MEDIATYPE_Video);
     type->SetFormatType(&FORMAT_VideoInfo);

@@ -71,7 +71,7 @@ STDMETHODIMP CvqxDataRecvOut::GetStreamCaps(int, AM_MEDIA_TYPE** type, BYTE* cap
         header.biPlanes = 1;
         header.biBitCount = m_settings.bitCount;
         header.biCompression = BI_RGB;
-        header.biSizeImage = BitmapBytes(header.biWidth, header.biBitCount, header.biHeight);
+        header.biSizeImage = DibSize(header);
         header.biClrImportant = 0;
         SetRectEmpty(&info->rcSource);
         SetRectEmpty(&info->rcTarget);

@@ -18,11 +18,6 @@ bool IsMulticastSendDestination(const char* address) {
     return firstOctet == 224 || firstOctet == 232 || firstOctet == 233 || firstOctet == 239;
 }
 
-// A connection type whose format block the filter can read as a VIDEOINFOHEADER.
-bool HoldsVideoInfo(const CMediaType& type) {
-    return IsEqualGUID(*type.FormatType(), FORMAT_VideoInfo) && type.FormatLength() >= sizeof(VIDEOINFOHEADER) &&
-           type.Format() != nullptr;
-}
 
 }  // namespace
 
@@ -82,7 +77,7 @@ HRESULT CvqxDataSend::BreakConnect() {
 HRESULT CvqxDataSend::SetMediaType(const CMediaType* pmt) {
     CheckPointer(pmt, E_POINTER);
     CAutoLock lock(&m_InterfaceLock);
-    if (!HoldsVideoInfo(*pmt)) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (!VideoInfoOf(*pmt)) return VFW_E_TYPE_NOT_ACCEPTED;
     CMediaType copy;
     if (FAILED(copy.Set(*pmt))) return E_OUTOFMEMORY;
     m_mediaType = copy;
@@ -91,7 +86,7 @@ HRESULT CvqxDataSend::SetMediaType(const CMediaType* pmt) {
 
 HRESULT CvqxDataSend::KeepFormat() {
     m_format = nullptr;
-    if (!HoldsVideoInfo(m_mediaType)) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (!VideoInfoOf(m_mediaType)) return VFW_E_TYPE_NOT_ACCEPTED;
     m_format = reinterpret_cast<VIDEOINFOHEADER*>(m_mediaType.Format());
     if (m_format->bmiHeader.biHeight < 0) m_format->bmiHeader.biHeight = -m_format->bmiHeader.biHeight;
     return S_OK;
@@ -179,15 +174,7 @@ STDMETHODIMP CvqxDataSend::Get(REFGUID set, DWORD, LPVOID, DWORD, LPVOID data, D
 
 STDMETHODIMP CvqxDataSend::QuerySupported(REFGUID, DWORD, DWORD*) { return E_PROP_ID_UNSUPPORTED; }
 
-STDMETHODIMP CvqxDataSend::GetPages(CAUUID* pages) {
-    CheckPointer(pages, E_POINTER);
-    pages->cElems = 0;
-    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (!pages->pElems) return E_OUTOFMEMORY;
-    pages->cElems = 1;
-    pages->pElems[0] = CLSID_vqxDataSendProp;
-    return S_OK;
-}
+STDMETHODIMP CvqxDataSend::GetPages(CAUUID* pages) { return OnePropertyPage(pages, CLSID_vqxDataSendProp); }
 
 STDMETHODIMP CvqxDataSend::GetSettings(SendSettings* settings) {
     CheckPointer(settings, E_POINTER);

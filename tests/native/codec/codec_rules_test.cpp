@@ -64,13 +64,4 @@ TEST(DecoderOutputTest, FrameAndBlankedBytes) {
     EXPECT_EQ(vqx::codec::BlankedBottomBytes(800, 480), 0);
 }
 
-TEST(DecoderOutputTest, ImageSizesOfTheMediaTypes) {
-    EXPECT_EQ(vqx::codec::CodedImageSize(32, 800, 608), 1945600);
-    EXPECT_EQ(vqx::codec::CodedImageSize(12, 802, 2), 2408);  // (9624 + 31) >> 3 = 1206, low bits cleared: 1204
-    EXPECT_EQ(vqx::codec::BitmapImageSize(24, 1920, 1088), 6266880);
-    EXPECT_EQ(vqx::codec::BitmapImageSize(24, 2, 2), 16);  // 6-byte rows padded to 8
-    EXPECT_EQ(vqx::codec::BitmapImageSize(16, 736, 480), 706560);
-    EXPECT_EQ(vqx::codec::BitmapImageSize(32, -1, 480), 0);
-}
-
 }  // namespace

@@ -7,37 +7,6 @@
 
 namespace {
 
-struct SizeCase {
-    std::int32_t index;
-    vqx::PictureSizes sizes;
-};
-
-class PictureSizesTest : public ::testing::TestWithParam<SizeCase> {};
-
-TEST_P(PictureSizesTest, CodedAndDisplaySizes) {
-    vqx::PictureSizes got{};
-    ASSERT_TRUE(vqx::LookupPictureSizes(GetParam().index, got));
-    const vqx::PictureSizes& want = GetParam().sizes;
-    EXPECT_EQ(got.codedWidth, want.codedWidth);
-    EXPECT_EQ(got.codedHeight, want.codedHeight);
-    EXPECT_EQ(got.displayWidth, want.displayWidth);
-    EXPECT_EQ(got.displayHeight, want.displayHeight);
-}
-
-INSTANTIATE_TEST_SUITE_P(Indexes, PictureSizesTest,
-                         ::testing::Values(SizeCase{1, {640, 480, 640, 480}}, SizeCase{2, {800, 608, 800, 600}},
-                                           SizeCase{3, {1024, 768, 1024, 768}}, SizeCase{4, {736, 480, 720, 480}},
-                                           SizeCase{5, {1280, 720, 1280, 720}},
-                                           SizeCase{6, {1920, 1088, 1920, 1080}}));
-
-TEST(PictureSizesTest, IndexesOutsideTheTableAreRefused) {
-    vqx::PictureSizes untouched{1, 2, 3, 4};
-    for (std::int32_t index : {0, 7, -1}) {
-        EXPECT_FALSE(vqx::LookupPictureSizes(index, untouched)) << index;
-    }
-    EXPECT_EQ(untouched.codedWidth, 1);
-}
-
 TEST(DeskCapSettingsTest, FieldsLandAtTheirOffsets) {
     const CaptureConfig capture{25, 1, 10, 20, 30, 40, 4};
     vqx::PictureSizes sizes{};

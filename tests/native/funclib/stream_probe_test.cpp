@@ -1,27 +1,27 @@
 #include "core/stream_probe.h"
 
+#include "core/picture_sizes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CodedCase {
-    vqx::DisplaySize display;
-    vqx::DisplaySize coded;
-};
-
-class CodedSizeTest : public ::testing::TestWithParam<CodedCase> {};
-
-TEST_P(CodedSizeTest, PaddedSizes) {
-    const vqx::DisplaySize got = vqx::CodedSizeForDisplay(GetParam().display);
-    EXPECT_EQ(got.width, GetParam().coded.width);
-    EXPECT_EQ(got.height, GetParam().coded.height);
+// Every display size of the picture-size table gives its coded size; sizes no row shows stay as they are.
+TEST(StreamProbe, CodedSizeComesFromThePictureSizeTable) {
+    for (std::size_t i = 0; i < vqx::kPictureSizeRowCount; ++i) {
+        const vqx::PictureSizes& s = vqx::kPictureSizeRows[i].sizes;
+        const vqx::DisplaySize display{static_cast<std::uint16_t>(s.displayWidth),
+                                       static_cast<std::uint16_t>(s.displayHeight)};
+        const vqx::DisplaySize coded = vqx::CodedSizeForDisplay(display);
+        EXPECT_EQ(coded.width, s.codedWidth) << s.displayWidth << "x" << s.displayHeight;
+        EXPECT_EQ(coded.height, s.codedHeight) << s.displayWidth << "x" << s.displayHeight;
+    }
+    for (const vqx::DisplaySize other : {vqx::DisplaySize{600, 800}, vqx::DisplaySize{800, 608}, vqx::DisplaySize{0, 0}}) {
+        const vqx::DisplaySize got = vqx::CodedSizeForDisplay(other);
+        EXPECT_EQ(got.width, other.width);
+        EXPECT_EQ(got.height, other.height);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Sizes, CodedSizeTest,
-                         ::testing::Values(CodedCase{{800, 600}, {800, 608}}, CodedCase{{720, 480}, {736, 480}},
-                                           CodedCase{{720, 576}, {736, 576}}, CodedCase{{1920, 1080}, {1920, 1088}},
-                                           CodedCase{{1280, 720}, {1280, 720}}, CodedCase{{600, 800}, {600, 800}},
-                                           CodedCase{{0, 0}, {0, 0}}));
 
 TEST(StreamProbe, DisplaySizeIsReadLittleEndianFromAFullHeader) {
     std::uint8_t header[vqx::kProbeBufferSize] = {};

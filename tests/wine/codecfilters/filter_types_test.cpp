@@ -1,4 +1,5 @@
-// Registration, media types, property set and the refusals of the two filters, called directly.
+// Media types, property set and the refusals of the two filters, called directly (their registration and COM
+// plumbing: tests/wine/conformance).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,21 +23,6 @@ constexpr HRESULT kIdUnsupported = static_cast<HRESULT>(0x80070490);
 constexpr DWORD kXvid = 0x44495658;
 
 class CodecFilterTest : public vqx_test::ComTest {};
-
-TEST_F(CodecFilterTest, BothFiltersAreRegisteredByFriendlyNameAndOnlyTheEncoderHasThePropertySet) {
-    vqx_test::ComPtr<IBaseFilter> encoder, decoder;
-    *encoder.Out() = codec_test::RegisteredFilter(VQX_ENCODER_NAME);
-    *decoder.Out() = codec_test::RegisteredFilter(VQX_DECODER_NAME);
-    ASSERT_TRUE(encoder && decoder);
-    vqx_test::ComPtr<IKsPropertySet> props;
-    EXPECT_EQ(S_OK, encoder->QueryInterface(IID_IKsPropertySet, props.OutVoid()));
-    EXPECT_EQ(E_NOINTERFACE, decoder->QueryInterface(IID_IKsPropertySet, props.OutVoid()));
-    CLSID clsid;
-    encoder->GetClassID(&clsid);
-    EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_vqxEncoder));
-    decoder->GetClassID(&clsid);
-    EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_vqxDecoder));
-}
 
 struct InputTypeCase {
     const char* name;

@@ -1,5 +1,5 @@
-// The capture filter as the function library meets it: found by moniker, one output pin from creation,
-// the settings record through IKsPropertySet, and the media type it offers for each picture size.
+// The capture filter as the function library meets it: the settings record through IKsPropertySet, and the
+// media type it offers for each picture size (its registration, pins and COM plumbing: tests/wine/conformance).
 #include <cstring>
 
 #include "core/desk_cap_settings.h"
@@ -16,23 +16,9 @@ using vqx_test::ComPtr;
 
 class DeskCapFilter : public vqx_test::ComTest {};
 
-TEST_F(DeskCapFilter, FoundByMonikerWithAnOutputPinAndThePropertySet) {
+TEST_F(DeskCapFilter, SupportsGetAndSetOfThePinPropertySet) {
     ComPtr<IBaseFilter> filter;
     ASSERT_EQ(deskcap_test::CreateDeskCapByMoniker(filter.Out()), S_OK);
-    CLSID clsid;
-    ASSERT_EQ(filter->GetClassID(&clsid), S_OK);
-    EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_vqxDeskCap));
-
-    ComPtr<IEnumPins> pins;
-    ASSERT_EQ(filter->EnumPins(pins.Out()), S_OK);
-    ComPtr<IPin> first;
-    ASSERT_EQ(pins->Next(1, first.Out(), nullptr), S_OK);
-    PIN_DIRECTION direction;
-    ASSERT_EQ(first->QueryDirection(&direction), S_OK);
-    EXPECT_EQ(direction, PINDIR_OUTPUT);
-    ComPtr<IPin> second;
-    EXPECT_EQ(pins->Next(1, second.Out(), nullptr), S_FALSE);
-
     ComPtr<IKsPropertySet> props;
     ASSERT_EQ(filter->QueryInterface(IID_IKsPropertySet, props.OutVoid()), S_OK);
     DWORD support = 0;

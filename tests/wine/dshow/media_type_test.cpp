@@ -1,4 +1,5 @@
 // CMediaType owns its format block: copies are deep, resizing keeps the content, equality sees every byte.
+// The helpers that read a type: its VIDEOINFOHEADER only when the block holds a whole one, and the DIB size.
 #include <streams.h>
 
 #include <gtest/gtest.h>
@@ -75,5 +76,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, BitmapSubtype,
                                            SubtypeCase{8, BI_RGB, &MEDIASUBTYPE_RGB8},
                                            SubtypeCase{12, BI_RGB, &GUID_NULL},
                                            SubtypeCase{32, MAKEFOURCC('M', 'P', '4', 'V'), &kMp4v}));
+
+TEST(MediaType, VideoInfoOnlyFromAWholeVideoInfoBlock) {
+    CMediaType type = VideoType(640);
+    ASSERT_NE(VideoInfoOf(type), nullptr);
+    EXPECT_EQ(VideoInfoBitmap(&type), &VideoInfoOf(type)->bmiHeader);
+    EXPECT_EQ(VideoInfoBitmap(&type)->biWidth, 640);
+
+    CMediaType cut = VideoType(640);
+    ASSERT_NE(cut.ReallocFormatBuffer(sizeof(VIDEOINFOHEADER) - 1), nullptr);
+    EXPECT_EQ(VideoInfoOf(cut), nullptr);
+    CMediaType other = VideoType(640);
+    other.SetFormatType(&FORMAT_VideoInfo2);
+    EXPECT_EQ(VideoInfoOf(other), nullptr);
+    CMediaType empty(&MEDIATYPE_Video);
+    empty.SetFormatType(&FORMAT_VideoInfo);
+    EXPECT_EQ(VideoInfoOf(empty), nullptr);
+    EXPECT_EQ(VideoInfoBitmap(nullptr), nullptr);
+}
+
+struct DibCase {
+    WORD bitCount;
+    LONG width;
+    LONG height;
+    DWORD bytes;
+};
+
+class DibSizeOf : public ::testing::TestWithParam<DibCase> {};
+
+TEST_P(DibSizeOf, RowsOfWhole32BitUnitsTimesTheHeight) {
+    BITMAPINFOHEADER header{};
+    header.biBitCount = GetParam().bitCount;
+    header.biWidth = GetParam().width;
+    header.biHeight = GetParam().height;
+    EXPECT_EQ(DibSize(header), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DibSizeOf,
+                         ::testing::Values(DibCase{32, 800, 608, 1945600}, DibCase{32, 800, -608, 1945600},
+                                           DibCase{24, 1920, 1088, 6266880},
+                                           DibCase{24, 2, 2, 16},  // 6-byte rows padded to 8
+                                           DibCase{16, 736, 480, 706560},
+                                           DibCase{12, 802, 2, 2408},  // 1203 bytes a row, padded to 1204
+                                           DibCase{32, -1, 480, 0}, DibCase{0, 640, 480, 0},
+                                           DibCase{32, 640, 0, 0}));
 
 }  // namespace

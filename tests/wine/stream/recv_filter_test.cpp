@@ -79,10 +79,6 @@ TEST_F(RecvFilterTest, TheFilterHandsOutThePinsInterfaces) {
         ASSERT_EQ(pin->QueryInterface(*id, fromPin.OutVoid()), S_OK);
         EXPECT_EQ(fromFilter.Get(), fromPin.Get());
     }
-    PIN_INFO info{};
-    ASSERT_EQ(pin->QueryPinInfo(&info), S_OK);
-    EXPECT_STREQ(info.achName, L"Capture");
-    info.pFilter->Release();
 }
 
 TEST_F(RecvFilterTest, StartsWithItsDefaults) {

@@ -139,10 +139,6 @@ TEST_F(SendFilterTest, NamesItsPropertyPage) { ExpectOnePropertyPage(filter.Get(
 TEST_F(SendFilterTest, AcceptsEveryTypeButConnectsOnlyAVideoInfoHeader) {
     ComPtr<IPin> input;
     ASSERT_EQ(FirstPin(filter.Get(), PINDIR_INPUT, input.Out()), S_OK);
-    PIN_INFO info{};
-    ASSERT_EQ(input->QueryPinInfo(&info), S_OK);
-    EXPECT_STREQ(info.achName, L"Input");
-    info.pFilter->Release();
 
     CMediaType audio(&MEDIATYPE_Audio);
     audio.SetFormatType(&FORMAT_WaveFormatEx);

@@ -29,14 +29,7 @@ CFactoryTemplate g_Templates[] = {
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 
-STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
-STDAPI DllUnregisterServer() { return AMovieDllRegisterServer2(FALSE); }
-
 extern "C" LONG WINAPI vqxTestObjectsActive() { return CBaseObject::ObjectsActive(); }
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD ulReason, LPVOID pv) {
-    return DllEntryPoint(hInstance, ulReason, pv);
-}
 
 vqx_test::VideoTypeSpec TestVideoType(LONG width, LONG height, LONG fps) {
     vqx_test::VideoTypeSpec type;
