@@ -48,4 +48,13 @@ extern PlayerState g_player;
 // The module that supplies the language resources: the language library, else the program itself.
 HINSTANCE LanguageModule();
 
+// String `id` of the language module in `text`, cut to `capacity` units; false and an empty text when the
+// module lacks it.
+bool LoadLanguageText(UINT id, wchar_t* text, int capacity);
+
+template <int N>
+bool LoadLanguageText(UINT id, wchar_t (&text)[N]) {
+    return LoadLanguageText(id, text, N);
+}
+
 #endif

@@ -64,5 +64,36 @@ TEST(PlayerLocale, LanguageLibraryIsLoadedOnlyForItsExactLocale) {
     EXPECT_TRUE(player.WaitForExit());
 }
 
+struct LackedMessageCase {
+    const char* name;
+    const wchar_t* arguments;  // %1 stands for an existing file
+};
+
+class PlayerLackingStrings : public ::testing::TestWithParam<LackedMessageCase> {};
+
+// A language library without the message shows an empty box, not what the stack held.
+TEST_P(PlayerLackingStrings, RefusedStartShowsAnEmptyBox) {
+    if (GetSystemDefaultLCID() != 1041) GTEST_SKIP() << "runs on locale 1041, which loads vqxPlayerRes_jpn.dll";
+    PlayerFolder folder;
+    folder.Write(L"first.ini", "");
+    std::wstring arguments = GetParam().arguments;
+    const std::size_t at = arguments.find(L"%1");
+    if (at != std::wstring::npos) arguments.replace(at, 2, L"\"" + folder.File(L"first.ini") + L"\"");
+    PlayerProcess player;
+    ASSERT_TRUE(player.Start(folder, arguments));
+    HWND box = player.WaitForDialog(10000, L"ERROR");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(player.HasModule(L"vqxPlayerRes_jpn.dll"));
+    EXPECT_EQ(gui::MessageBoxText(box), L"");
+    gui::Click(box, IDOK);
+    ASSERT_TRUE(player.WaitForExit());
+    EXPECT_EQ(player.ExitCode(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, PlayerLackingStrings,
+    ::testing::Values(LackedMessageCase{"UnknownCommand", L"%1 extra"}, LackedMessageCase{"FilePathError", L"missing.ini"}),
+    [](const ::testing::TestParamInfo<LackedMessageCase>& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace player_test

@@ -12,7 +12,8 @@
 namespace player_test {
 namespace {
 
-const wchar_t* const kPlayerFiles[] = {L"vqxPlayer.exe", L"vqxFuncLib.dll", L"vqxPlayerRes_kor.dll"};
+const wchar_t* const kPlayerFiles[] = {L"vqxPlayer.exe", L"vqxFuncLib.dll", L"vqxPlayerRes_kor.dll",
+                                         L"vqxPlayerRes_jpn.dll"};
 
 void RemoveTree(const std::wstring& path) {
     WIN32_FIND_DATAW found;
