@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kMessageCapacity = 256;
-
 void LoadLanguageModule() {
     const wchar_t* library = vqx::LanguageLibraryForLocale(GetSystemDefaultLCID());
     if (library) g_player.languageModule = LoadLibraryW(library);

@@ -8,9 +8,11 @@
 #include "vqxFuncLib.h"
 
 #include "core/config_path.h"
+#include "core/player_texts.h"
 
 constexpr int kPathCapacity = static_cast<int>(vqx::kPathCapacity);
-constexpr int kTextCapacity = 100;
+constexpr int kTextCapacity = static_cast<int>(vqx::kTitleCapacity);  // title and class name
+constexpr int kMessageCapacity = 256;  // a message text of the string table
 
 struct PlayerState {
     HINSTANCE programInstance = nullptr;
