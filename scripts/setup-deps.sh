@@ -35,7 +35,7 @@ if [ "${#missing[@]}" -gt 0 ] || [ -n "${stamp_update:-}" ]; then
     [ "${#missing[@]}" -gt 0 ] && apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 # Locales that tests run Wine under (the player's language library follows the system locale).
-for locale in ko_KR en_GB; do
+for locale in ko_KR en_GB ja_JP; do
     locale -a 2>/dev/null | grep -qix "$locale.utf8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
 done
 exit 0

@@ -13,16 +13,14 @@
 
 namespace {
 
-constexpr int kMessageCapacity = 256;
-
 void LoadLanguageModule() {
     const wchar_t* library = vqx::LanguageLibraryForLocale(GetSystemDefaultLCID());
     if (library) g_player.languageModule = LoadLibraryW(library);
 }
 
 int RefuseStart(UINT messageId) {
-    wchar_t text[kMessageCapacity];
-    LoadStringW(LanguageModule(), messageId, text, kMessageCapacity);
+    wchar_t text[kMessageCapacity] = {};
+    LoadLanguageText(messageId, text);
     MessageBoxW(nullptr, text, L"ERROR", MB_ICONWARNING | MB_OK);
     return 1;
 }
@@ -77,8 +75,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showState) {
     }
 
     InitPlayerConfig();
-    LoadStringW(LanguageModule(), IDS_APP_TITLE, g_player.title, kTextCapacity);
-    LoadStringW(LanguageModule(), IDS_CLASS_NAME, g_player.className, kTextCapacity);
+    LoadLanguageText(IDS_APP_TITLE, g_player.title);
+    LoadLanguageText(IDS_CLASS_NAME, g_player.className);
 
     RegisterPlayerClass();
     HWND window = CreateWindowExW(0, g_player.className, g_player.title, WS_VISIBLE | WS_OVERLAPPEDWINDOW,

@@ -25,8 +25,8 @@ void OnSize(HWND window, LPARAM lParam, WPARAM wParam) {
 }
 
 void OnClose(HWND window) {
-    wchar_t question[256];
-    LoadStringW(LanguageModule(), IDS_SAVE_QUESTION, question, 256);
+    wchar_t question[kMessageCapacity] = {};
+    LoadLanguageText(IDS_SAVE_QUESTION, question);
     if (MessageBoxW(window, question, g_player.title, MB_YESNO) == IDYES) ConfigFileDialog(kConfigSave, window);
     DestroyWindow(window);
 }

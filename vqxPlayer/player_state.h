@@ -8,9 +8,11 @@
 #include "vqxFuncLib.h"
 
 #include "core/config_path.h"
+#include "core/player_texts.h"
 
 constexpr int kPathCapacity = static_cast<int>(vqx::kPathCapacity);
-constexpr int kTextCapacity = 100;
+constexpr int kTextCapacity = static_cast<int>(vqx::kTitleCapacity);  // title and class name
+constexpr int kMessageCapacity = 256;  // a message text of the string table
 
 struct PlayerState {
     HINSTANCE programInstance = nullptr;
@@ -47,5 +49,14 @@ extern PlayerState g_player;
 
 // The module that supplies the language resources: the language library, else the program itself.
 HINSTANCE LanguageModule();
+
+// String `id` of the language module in `text`, cut to `capacity` units; false and an empty text when the
+// module lacks it.
+bool LoadLanguageText(UINT id, wchar_t* text, int capacity);
+
+template <int N>
+bool LoadLanguageText(UINT id, wchar_t (&text)[N]) {
+    return LoadLanguageText(id, text, N);
+}
 
 #endif

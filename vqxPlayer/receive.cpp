@@ -19,7 +19,7 @@ void StopRetry(HWND window) {
 
 void OnRetryTick(HWND window) {
     const int result = StartReceive();
-    vqx::ComposedTitle text;
+    vqx::ComposedTitle text = {};
     switch (result) {
     case VQX_OK:
         vqx::FormatRunningTitle(g_player.title, g_player.config.Group, g_player.config.Port, text);
@@ -38,7 +38,7 @@ void OnRetryTick(HWND window) {
         ++g_player.waitTicks;
         break;
     case VQX_ERR_RECV_SOCKET:
-        LoadStringW(LanguageModule(), IDS_NETWORK_SETTING_ERROR, text, vqx::kComposedTitleCapacity);
+        LoadLanguageText(IDS_NETWORK_SETTING_ERROR, text);
         SetWindowTextW(window, text);
         StopRetry(window);
         PressToolbarButton(ID_TOOLBAR_STOP);

@@ -12,7 +12,8 @@
 namespace player_test {
 namespace {
 
-const wchar_t* const kPlayerFiles[] = {L"vqxPlayer.exe", L"vqxFuncLib.dll", L"vqxPlayerRes_kor.dll"};
+const wchar_t* const kPlayerFiles[] = {L"vqxPlayer.exe", L"vqxFuncLib.dll", L"vqxPlayerRes_kor.dll",
+                                         L"vqxPlayerRes_jpn.dll"};
 
 void RemoveTree(const std::wstring& path) {
     WIN32_FIND_DATAW found;
@@ -128,19 +129,36 @@ bool PlayerProcess::HasModule(const wchar_t* fileName) const {
     return found;
 }
 
-bool PlayerProcess::CloseAnswering(int button) {
-    if (!mainWindow_) WaitForMainWindow();
-    PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
-    HWND question = nullptr;
+HWND PlayerProcess::WaitForDialogWith(int id, DWORD milliseconds) const {
+    HWND found = nullptr;
     gui::WaitUntil(
         [&] {
             for (HWND window : program_.Windows(L"#32770"))
-                if (GetDlgItem(window, button)) question = window;
-            return question != nullptr || !program_.IsRunning();
+                if (GetDlgItem(window, id)) found = window;
+            return found != nullptr || !program_.IsRunning();
         },
-        5000);
-    if (question) gui::Click(question, button);
+        milliseconds);
+    return found;
+}
+
+bool PlayerProcess::CloseAnswering(int button) {
+    if (!mainWindow_) WaitForMainWindow();
+    PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
+    if (HWND question = WaitForDialogWith(button)) gui::Click(question, button);
     return WaitForExit();
+}
+
+bool ChooseInFileDialog(const PlayerProcess& player, HWND dialog, const std::wstring& path) {
+    constexpr int kNameEdit = 0x480;   // edt1
+    constexpr int kNameCombo = 0x47c;  // cmb13, where a dialog has no edt1
+    HWND name = gui::Item(dialog, kNameEdit);
+    if (!name) name = gui::Item(dialog, kNameCombo);
+    if (!name || !gui::SetText(name, path) || !gui::Click(dialog, IDOK)) return false;
+    gui::WaitUntil([&] { return !IsWindow(dialog) || player.WaitForDialogWith(IDYES, 0); }, 5000);
+    if (IsWindow(dialog)) {
+        if (HWND replace = player.WaitForDialogWith(IDYES, 0)) gui::Click(replace, IDYES);
+    }
+    return gui::WaitUntil([&] { return !IsWindow(dialog); }, 5000);
 }
 
 void RunCommand(HWND window, int command) {

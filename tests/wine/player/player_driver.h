@@ -48,6 +48,8 @@ public:
     bool WaitForExit(DWORD milliseconds = 10000);
     DWORD ExitCode() const { return exitCode_; }
     std::vector<HWND> TopLevelWindows() const { return program_.Windows(); }
+    // A dialog box of the player that has a control with this id; nullptr after `milliseconds`.
+    HWND WaitForDialogWith(int id, DWORD milliseconds = 5000) const;
     // True when the player loaded a module of this file name.
     bool HasModule(const wchar_t* fileName) const;
     // Closes the main window and answers the save question with Yes or No; true when the process ended.
@@ -95,6 +97,10 @@ void SendKey(HWND window, WPARAM key);
 HWND ChildWithText(HWND parent, const std::wstring& text);
 // Presses a dialog's button and waits until the dialog is gone.
 bool EndDialogWith(HWND dialog, int button);
+
+// Types `path` into a file dialog's name field and presses its OK button; a question whether to replace the
+// file is answered Yes. True once the dialog is gone.
+bool ChooseInFileDialog(const PlayerProcess& player, HWND dialog, const std::wstring& path);
 
 // The tick count that a waiting title's seven-character pattern shows (a dot for each set bit, lowest
 // first) after `prefix`; -1 for another title.

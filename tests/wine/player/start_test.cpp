@@ -189,5 +189,76 @@ TEST(PlayerStart, RelativePathIsMadeAbsoluteSoSaveWritesTheSameFile) {
     player.CloseAnswering(IDNO);
 }
 
+TEST(PlayerStart, SaveAsWritesTheChosenFileAndTheNextSaveWritesThereToo) {
+    StartedPlayer started;
+    ASSERT_NE(started.window, nullptr);
+    const std::string defaults = started.folder.Read(kIni);
+    started.folder.Write(L"other.ini", IniWith({"vqxRecv.Group=7"}));  // the dialog takes existing files only
+
+    // Cancelled: nothing is written and the current file stays.
+    gui::ChooseCommand(started.window, IDM_SAVE_AS);
+    HWND dialog = started.player.WaitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(EndDialogWith(dialog, IDCANCEL));
+    EXPECT_EQ(started.folder.Read(L"other.ini"), IniWith({"vqxRecv.Group=7"}));
+
+    SetWindowPos(started.window, nullptr, 50, 60, 640, 480, SWP_NOZORDER);
+    gui::ChooseCommand(started.window, IDM_SAVE_AS);
+    dialog = started.player.WaitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseInFileDialog(started.player, dialog, started.folder.File(L"other.ini")));
+    gui::Flush(started.window);  // the file is handled once the dialog has returned
+    std::string saved = started.folder.Read(L"other.ini");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitX"), "50");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitY"), "60");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitWidth"), "640");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitHeight"), "480");
+    EXPECT_EQ(IniValue(saved, "vqxRecv", "Group"), "0") << "the record in use is written, not the file's";
+
+    SetWindowPos(started.window, nullptr, 90, 100, 700, 520, SWP_NOZORDER);
+    saved = started.Save(L"other.ini");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitX"), "90");
+    EXPECT_EQ(IniValue(saved, "vqxApp", "InitWidth"), "700");
+    EXPECT_EQ(started.folder.Read(kIni), defaults);
+    started.player.CloseAnswering(IDNO);
+}
+
+TEST(PlayerStart, OpenMovesTheWindowToTheFileAndTakesItsCropsAndDisplaySettings) {
+    StartedPlayer started;
+    ASSERT_NE(started.window, nullptr);
+    const std::string defaults = started.folder.Read(kIni);
+    const std::string other =
+        IniWith({"vqxRecv.Group=5", "vqxRecv.Port=30000", "vqxApp.InitX=70", "vqxApp.InitY=80",
+                 "vqxApp.InitWidth=500", "vqxApp.InitHeight=400", "vqxApp.AutoScale=0", "vqxApp.FullScreen=1",
+                 "vqxApp.CropTop=11", "vqxApp.CropBottom=22", "vqxApp.CropLeft=33", "vqxApp.CropRight=44",
+                 "HotKey.Escape=81", "HotKey.Full=87"});
+    started.folder.Write(L"other.ini", other);
+    started.ClickToolbar(ID_TOOLBAR_OPEN);
+    HWND dialog = started.player.WaitForDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(ChooseInFileDialog(started.player, dialog, started.folder.File(L"other.ini")));
+    gui::Flush(started.window);  // the file is handled once the dialog has returned
+
+    const RECT rect = gui::WindowRect(started.window);
+    EXPECT_EQ(rect.left, 70);
+    EXPECT_EQ(rect.top, 80);
+    EXPECT_EQ(rect.right - rect.left, 500);
+    EXPECT_EQ(rect.bottom - rect.top, 400);
+    EXPECT_FALSE(IsFullScreen(started.window)) << "FullScreen acts when receiving starts";
+    // The hot keys of the file are in use.
+    SendKey(started.window, VK_RETURN);
+    EXPECT_FALSE(IsFullScreen(started.window));
+    SendKey(started.window, 'W');
+    EXPECT_TRUE(IsFullScreen(started.window));
+    SendKey(started.window, 'Q');
+    EXPECT_FALSE(IsFullScreen(started.window));
+
+    // Save writes the opened file with the settings taken from it.
+    SetWindowPos(started.window, nullptr, 70, 80, 500, 400, SWP_NOZORDER);
+    EXPECT_EQ(IniEntries(started.Save(L"other.ini")), IniEntries(other));
+    EXPECT_EQ(started.folder.Read(kIni), defaults);
+    started.player.CloseAnswering(IDNO);
+}
+
 }  // namespace
 }  // namespace player_test
