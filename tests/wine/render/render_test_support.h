@@ -1,0 +1,10 @@
+#pragma once
+// Where the sender's installed files are, for the tests that start or load them.
+#include <string>
+
+namespace render_test {
+
+// A file of the sender's folder (vqxRender.exe, vqxRes0411.dll, vqxFuncLib.dll).
+inline std::wstring BinPath(const wchar_t* name) { return std::wstring(VQX_RENDER_BIN_DIR) + L"\\" + name; }
+
+}  // namespace render_test
