@@ -1,23 +1,25 @@
 #include "adapter_chain.h"
 
-AdapterChain::AdapterChain() {
+#include <winsock2.h>
+#include <iphlpapi.h>
+
+bool ReadAdapterChain(std::vector<AdapterRecord>& adapters) {
+    adapters.clear();
     ULONG size = 0;
     GetAdaptersInfo(nullptr, &size);
     if (size == 0)
-        return;
-    auto* buffer = static_cast<IP_ADAPTER_INFO*>(HeapAlloc(GetProcessHeap(), 0, size));
-    if (!buffer)
-        return;
-    if (GetAdaptersInfo(buffer, &size) != NO_ERROR) {
-        HeapFree(GetProcessHeap(), 0, buffer);
-        return;
+        return false;
+    HANDLE heap = GetProcessHeap();
+    auto* chain = static_cast<IP_ADAPTER_INFO*>(HeapAlloc(heap, 0, size));
+    if (!chain)
+        return false;
+    const bool read = GetAdaptersInfo(chain, &size) == NO_ERROR;
+    for (const IP_ADAPTER_INFO* adapter = read ? chain : nullptr; adapter; adapter = adapter->Next) {
+        adapters.push_back({AnsiToWide(adapter->Description), adapter->IpAddressList.IpAddress.String,
+                            static_cast<std::uint32_t>(adapter->IpAddressList.Context)});
     }
-    m_first = buffer;
-}
-
-AdapterChain::~AdapterChain() {
-    if (m_first)
-        HeapFree(GetProcessHeap(), 0, m_first);
+    HeapFree(heap, 0, chain);
+    return read;
 }
 
 std::wstring AnsiToWide(const char* text) {

@@ -1,24 +1,18 @@
 #pragma once
-// The system's adapter records (GetAdaptersInfo), held in a buffer of the process heap for one use.
+// The system's adapter records (GetAdaptersInfo), in the order the system gives them.
 
-#include <winsock2.h>
-#include <iphlpapi.h>
-
+#include <cstdint>
 #include <string>
+#include <vector>
 
-class AdapterChain {
-public:
-    // Reads the chain; First() is null when the system gives no adapter information or no memory is left.
-    AdapterChain();
-    ~AdapterChain();
-    AdapterChain(const AdapterChain&) = delete;
-    AdapterChain& operator=(const AdapterChain&) = delete;
-
-    const IP_ADAPTER_INFO* First() const { return m_first; }
-
-private:
-    IP_ADAPTER_INFO* m_first = nullptr;
+struct AdapterRecord {
+    std::wstring description;       // from the system ANSI code page
+    std::string firstAddress;       // dotted IPv4 text of the adapter's first address
+    std::uint32_t firstAddressContext;
 };
+
+// False when the system gives no adapter information or no memory is left for it.
+bool ReadAdapterChain(std::vector<AdapterRecord>& adapters);
 
 // A text of the system ANSI code page as UTF-16.
 std::wstring AnsiToWide(const char* text);

@@ -5,23 +5,17 @@
 #include <cstdio>
 
 #include "core/config_keys.h"
-
-namespace {
-
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-wchar_t* Wide(char16_t* text) { return reinterpret_cast<wchar_t*>(text); }
-
-}  // namespace
+#include "wide_text.h"
 
 int WriteConfigFile(const wchar_t* path, const vqx::SenderConfig& config) {
     for (const vqx::ConfigKey& key : vqx::kConfigKeys) {
         wchar_t number[16];
         const wchar_t* value = number;
         if (key.IsText())
-            value = Wide(key.Text(config));
+            value = AsWide(key.Text(config));
         else
             swprintf(number, 16, L"%d", key.integer(config));
-        WritePrivateProfileStringW(Wide(key.section), Wide(key.name), value, path);
+        WritePrivateProfileStringW(AsWide(key.section), AsWide(key.name), value, path);
     }
     return 0;
 }
@@ -29,11 +23,11 @@ int WriteConfigFile(const wchar_t* path, const vqx::SenderConfig& config) {
 int ReadConfigFile(const wchar_t* path, vqx::SenderConfig& config) {
     for (const vqx::ConfigKey& key : vqx::kConfigKeys) {
         if (key.IsText()) {
-            GetPrivateProfileStringW(Wide(key.section), Wide(key.name), Wide(key.missingText), Wide(key.text(config)),
+            GetPrivateProfileStringW(AsWide(key.section), AsWide(key.name), AsWide(key.missingText), AsWide(key.text(config)),
                                      static_cast<DWORD>(key.textSize), path);
         } else {
-            key.setInteger(config, static_cast<std::int32_t>(GetPrivateProfileIntW(Wide(key.section),
-                                                                                   Wide(key.name), 0, path)));
+            key.setInteger(config, static_cast<std::int32_t>(GetPrivateProfileIntW(AsWide(key.section),
+                                                                                   AsWide(key.name), 0, path)));
         }
     }
     return 0;
