@@ -4,7 +4,9 @@
 
 namespace render_test {
 
-// A file of the sender's folder (vqxRender.exe, vqxRes0411.dll, vqxFuncLib.dll).
+// A file of the sender's folder (vqxRender.exe, vqxRes0411.dll, vqxFuncLib.dll, the helpers).
 inline std::wstring BinPath(const wchar_t* name) { return std::wstring(VQX_RENDER_BIN_DIR) + L"\\" + name; }
+// The recording stand-in of the function library.
+inline std::wstring RecorderPath() { return std::wstring(VQX_RENDER_RECORDER_DIR) + L"\\vqxFuncLib.dll"; }
 
 }  // namespace render_test
