@@ -2,20 +2,15 @@
 
 #include <commctrl.h>
 
-#include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <sstream>
-#include <thread>
 
 #include "render_test_support.h"
 
 namespace render_test {
 
 namespace {
-
-constexpr DWORD kHandleTimeoutMs = 20000;
 
 // A block of the program's memory for the messages whose arguments point to memory.
 class RemoteBlock {
@@ -39,62 +34,6 @@ private:
     HANDLE m_process;
     void* m_address = nullptr;
 };
-
-struct FindContext {
-    DWORD processId;
-    HWND exclude;
-    HWND found;
-};
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[2048] = L"";
-    SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kHandleTimeoutMs,
-                        nullptr);
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-BOOL CALLBACK FindProcessDialog(HWND window, LPARAM parameter) {
-    auto* context = reinterpret_cast<FindContext*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != context->processId || window == context->exclude || !IsWindowVisible(window))
-        return TRUE;
-    if (ClassOf(window) != L"#32770")
-        return TRUE;
-    context->found = window;
-    return FALSE;
-}
-
-// Environment block of this process with `extra` set on top (UTF-16, sorted is not required by Wine).
-std::wstring Environment(const std::vector<std::pair<std::wstring, std::wstring>>& extra) {
-    std::wstring block;
-    wchar_t* current = GetEnvironmentStringsW();
-    for (const wchar_t* p = current; *p; p += wcslen(p) + 1) {
-        std::wstring entry = p;
-        bool replaced = false;
-        for (const auto& e : extra)
-            if (_wcsnicmp(entry.c_str(), (e.first + L"=").c_str(), e.first.size() + 1) == 0)
-                replaced = true;
-        if (!replaced)
-            block += entry + L'\0';
-    }
-    FreeEnvironmentStringsW(current);
-    for (const auto& e : extra)
-        block += e.first + L"=" + e.second + L'\0';
-    block += L'\0';
-    return block;
-}
-
-std::vector<std::thread>& PendingDeliveries() {
-    static std::vector<std::thread> pending;
-    return pending;
-}
 
 }  // namespace
 
@@ -151,61 +90,34 @@ SenderSession::SenderSession(const LaunchOptions& options) {
     Install(options.realFunctionLibrary ? BinPath(L"vqxFuncLib.dll") : RecorderPath(), m_folder);
     m_log = m_folder + L"\\calls.log";
 
+    // The program inherits this process's environment.
     auto environment = options.environment;
     environment.push_back({L"VQX_RECORDER_LOG", m_log});
-    const std::wstring block = Environment(environment);
-    std::wstring commandLine = L"\"" + m_folder + L"\\vqxRender.exe\"";
-    if (!options.argument.empty())
-        commandLine += L" " + options.argument;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        const_cast<wchar_t*>(block.c_str()), m_folder.c_str(), &startup, &m_process))
+    for (const auto& variable : environment)
+        SetEnvironmentVariableW(variable.first.c_str(), variable.second.c_str());
+    const bool started = m_program.Start(m_folder + L"\\vqxRender.exe", options.argument, m_folder);
+    for (const auto& variable : environment)
+        SetEnvironmentVariableW(variable.first.c_str(), nullptr);
+    if (!started)
         return;
-    m_dialog = FindDialog(kHandleTimeoutMs);
-    Sync();
+    vqx_test::gui::WaitUntil([&] {
+        for (HWND window : m_program.Windows(L"#32770"))
+            if (GetDlgItem(window, 1018))
+                m_dialog = window;
+        return m_dialog != nullptr || !m_program.IsRunning();
+    });
+    if (m_dialog)
+        Sync();
 }
 
 SenderSession::~SenderSession() {
-    if (m_process.hProcess) {
+    if (m_program.IsRunning()) {
         if (m_dialog && IsWindow(m_dialog))
             PostMessageW(m_dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-        if (WaitForSingleObject(m_process.hProcess, 5000) != WAIT_OBJECT_0) {
-            TerminateProcess(m_process.hProcess, 1);
-            WaitForSingleObject(m_process.hProcess, 5000);
-        }
-        CloseHandle(m_process.hProcess);
-        CloseHandle(m_process.hThread);
+        if (!m_program.WaitForExit(5000))
+            m_program.Terminate();
     }
-    for (std::thread& t : PendingDeliveries())
-        if (t.joinable())
-            t.join();
-    PendingDeliveries().clear();
     RemoveFolder(m_folder);
-}
-
-HWND SenderSession::FindDialog(DWORD ms) const {
-    const DWORD deadline = GetTickCount() + ms;
-    do {
-        HWND found = nullptr;
-        std::pair<DWORD, HWND*> context(m_process.dwProcessId, &found);
-        EnumWindows(
-            [](HWND window, LPARAM parameter) -> BOOL {
-                auto* search = reinterpret_cast<std::pair<DWORD, HWND*>*>(parameter);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner == search->first && GetDlgItem(window, 1018)) {
-                    *search->second = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&context));
-        if (found)
-            return found;
-        Sleep(50);
-    } while (GetTickCount() < deadline && WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT);
-    return nullptr;
 }
 
 std::vector<std::string> SenderSession::Calls() const {
@@ -218,77 +130,40 @@ std::vector<std::string> SenderSession::Calls() const {
 
 void SenderSession::ClearCalls() const { DeleteFileW(m_log.c_str()); }
 
-std::wstring SenderSession::Text(int id) const { return WindowText(Item(id)); }
-
-std::wstring SenderSession::Title() const { return WindowText(m_dialog); }
-
-bool SenderSession::Checked(int id) const {
-    return SendMessageW(Item(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+void SenderSession::Click(int id) {
+    vqx_test::gui::Click(m_dialog, id);
+    Sync();
 }
-
-void SenderSession::Sync() const {
-    if (!m_dialog)
-        return;
-    for (int i = 0; i < 2; ++i) {
-        Sleep(20);
-        SendMessageTimeoutW(m_dialog, WM_NULL, 0, 0, SMTO_NORMAL, kHandleTimeoutMs, nullptr);
-    }
-}
-
-bool SenderSession::NoBox() const {
-    FindContext context{m_process.dwProcessId, m_dialog, nullptr};
-    EnumWindows(FindProcessDialog, reinterpret_cast<LPARAM>(&context));
-    return context.found == nullptr;
-}
-
-// Sends the message from a thread of its own, so that a box the handler shows does not block the test;
-// returns when the handler has returned or a box is up.
-static void Deliver(const SenderSession& session, HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread sender([=] {
-        SendMessageW(target, message, wParam, lParam);
-        *done = true;
-    });
-    const DWORD deadline = GetTickCount() + kHandleTimeoutMs;
-    while (!*done && session.NoBox() && GetTickCount() < deadline)
-        Sleep(10);
-    if (*done)
-        sender.join();
-    else
-        PendingDeliveries().push_back(std::move(sender));
-}
-
-void SenderSession::Click(int id) { Deliver(*this, Item(id), BM_CLICK, 0, 0); }
 
 void SenderSession::Command(int id, int code) {
-    Deliver(*this, m_dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(Item(id)));
+    vqx_test::gui::SendCommand(m_dialog, id, static_cast<WORD>(code));
+    Sync();
 }
 
 void SenderSession::SetText(int id, const wchar_t* text) {
-    SendMessageTimeoutW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kHandleTimeoutMs,
-                        nullptr);
+    vqx_test::gui::SetItemText(m_dialog, id, text);
+    Sync();
 }
 
 void SenderSession::Select(int comboId, int index) {
-    SendMessageW(Item(comboId), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    Command(comboId, CBN_SELCHANGE);
+    vqx_test::gui::SelectComboItem(m_dialog, comboId, index);
+    Sync();
 }
 
 void SenderSession::DropDown(int comboId) {
-    Deliver(*this, Item(comboId), CB_SHOWDROPDOWN, TRUE, 0);
-    Deliver(*this, Item(comboId), CB_SHOWDROPDOWN, FALSE, 0);
+    vqx_test::gui::ShowComboList(m_dialog, comboId, true);
+    Sync();
+    vqx_test::gui::ShowComboList(m_dialog, comboId, false);
+    Sync();
 }
 
 void SenderSession::Slide(int sliderId, int position) {
-    SendMessageW(Item(sliderId), TBM_SETPOS, TRUE, position);
-    Deliver(*this, m_dialog, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position),
-            reinterpret_cast<LPARAM>(Item(sliderId)));
+    vqx_test::gui::MoveSlider(m_dialog, sliderId, position);
+    Sync();
 }
 
-void SenderSession::Key(int id, WPARAM key) {
-    PostMessageW(Item(id), WM_KEYDOWN, key, 1);
-    PostMessageW(Item(id), WM_KEYUP, key, 1 | (3u << 30));
-    Sleep(100);
+void SenderSession::Key(int id, UINT key) {
+    vqx_test::gui::PressKey(Item(id), key);
     Sync();
 }
 
@@ -298,63 +173,16 @@ void SenderSession::SetAddress(BYTE a, BYTE b, BYTE c, BYTE d) {
 
 void SenderSession::ClearAddress() { SendMessageW(Item(1065), IPM_CLEARADDRESS, 0, 0); }
 
-int SenderSession::Selection(int comboId) const {
-    return static_cast<int>(SendMessageW(Item(comboId), CB_GETCURSEL, 0, 0));
-}
-
-std::vector<std::wstring> SenderSession::Items(int comboId) const {
-    std::vector<std::wstring> items;
-    const int count = static_cast<int>(SendMessageW(Item(comboId), CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        wchar_t text[256] = L"";
-        SendMessageW(Item(comboId), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
-    }
-    return items;
-}
-
-int SenderSession::Position(int sliderId) const {
-    return static_cast<int>(SendMessageW(Item(sliderId), TBM_GETPOS, 0, 0));
-}
-
-int SenderSession::Address(DWORD* address) const {
-    RemoteBlock block(m_process.hProcess, sizeof(DWORD));
-    const int filled = static_cast<int>(SendMessageW(Item(1065), IPM_GETADDRESS, 0,
-                                                     reinterpret_cast<LPARAM>(block.At(0))));
-    if (address)
-        block.Read(0, address, sizeof(DWORD));
-    return filled;
-}
-
-int SenderSession::ListCount() const { return static_cast<int>(SendMessageW(Item(1053), LVM_GETITEMCOUNT, 0, 0)); }
-
-std::wstring SenderSession::ListText(int item, int column) const {
-    constexpr int kUnits = 1024;
-    RemoteBlock block(m_process.hProcess, sizeof(LVITEMW) + kUnits * sizeof(wchar_t));
-    LVITEMW request = {};
-    request.iSubItem = column;
-    request.pszText = static_cast<wchar_t*>(block.At(sizeof(LVITEMW)));
-    request.cchTextMax = kUnits;
-    block.Write(0, &request, sizeof request);
-    const int length = static_cast<int>(SendMessageW(Item(1053), LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
-                                                     reinterpret_cast<LPARAM>(block.At(0))));
-    std::wstring text(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0)
-        block.Read(sizeof(LVITEMW), &text[0], static_cast<size_t>(length) * sizeof(wchar_t));
-    return text;
-}
-
-int SenderSession::ListSelection() const {
-    return static_cast<int>(SendMessageW(Item(1053), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-}
-
 void SenderSession::ListSelect(int item) {
-    RemoteBlock block(m_process.hProcess, sizeof(LVITEMW));
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    block.Write(0, &state, sizeof state);
-    SendMessageW(Item(1053), LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(block.At(0)));
+    vqx_test::gui::ListViewSelect(Item(1053), item);
+    Sync();
+}
+
+int SenderSession::ListFind(const std::wstring& title) const {
+    for (int i = 0; i < ListCount(); ++i)
+        if (ListText(i, 1) == title)
+            return i;
+    return -1;
 }
 
 int SenderSession::ColumnWidth(int column) const {
@@ -363,7 +191,7 @@ int SenderSession::ColumnWidth(int column) const {
 
 std::wstring SenderSession::ColumnText(int column) const {
     constexpr int kUnits = 256;
-    RemoteBlock block(m_process.hProcess, sizeof(LVCOLUMNW) + kUnits * sizeof(wchar_t));
+    RemoteBlock block(m_program.Handle(), sizeof(LVCOLUMNW) + kUnits * sizeof(wchar_t));
     LVCOLUMNW request = {};
     request.mask = LVCF_TEXT;
     request.pszText = static_cast<wchar_t*>(block.At(sizeof(LVCOLUMNW)));
@@ -376,66 +204,60 @@ std::wstring SenderSession::ColumnText(int column) const {
     return text;
 }
 
+bool SenderSession::NoBox() const {
+    for (HWND window : m_program.Windows(L"#32770"))
+        if (window != m_dialog)
+            return false;
+    return true;
+}
+
 bool SenderSession::WaitForBox(ShownBox& box, DWORD ms) const {
-    const DWORD deadline = GetTickCount() + ms;
-    do {
-        FindContext context{m_process.dwProcessId, m_dialog, nullptr};
-        EnumWindows(FindProcessDialog, reinterpret_cast<LPARAM>(&context));
-        if (context.found) {
-            Sleep(100);  // let the box finish its set-up
-            box.window = context.found;
-            box.caption = WindowText(context.found);
-            HWND text = GetDlgItem(context.found, 0xFFFF);
-            box.text = text ? WindowText(text) : std::wstring();
-            box.hasIcon = false;
-            for (HWND child = GetWindow(context.found, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-                const LONG style = GetWindowLongW(child, GWL_STYLE);
-                if (ClassOf(child) == L"Static" && (style & SS_TYPEMASK) == SS_ICON && (style & WS_VISIBLE) &&
-                    SendMessageW(child, STM_GETICON, 0, 0))
-                    box.hasIcon = true;
-            }
-            return true;
-        }
-        Sleep(20);
-    } while (GetTickCount() < deadline);
-    return false;
+    HWND found = nullptr;
+    vqx_test::gui::WaitUntil(
+        [&] {
+            for (HWND window : m_program.Windows(L"#32770"))
+                if (window != m_dialog)
+                    found = window;
+            return found != nullptr;
+        },
+        ms);
+    if (!found)
+        return false;
+    Sleep(100);  // the box finishes its set-up
+    box.window = found;
+    box.caption = vqx_test::gui::Text(found);
+    box.text = GetDlgItem(found, 0xFFFF) ? vqx_test::gui::MessageBoxText(found) : std::wstring();
+    box.hasIcon = false;
+    for (int i = 0; HWND control = vqx_test::gui::FindDescendant(found, L"Static", i); ++i) {
+        const LONG style = GetWindowLongW(control, GWL_STYLE);
+        if ((style & SS_TYPEMASK) == SS_ICON && (style & WS_VISIBLE) && SendMessageW(control, STM_GETICON, 0, 0))
+            box.hasIcon = true;
+    }
+    return true;
 }
 
 void SenderSession::Dismiss(const ShownBox& box, int button) const {
-    if (HWND control = GetDlgItem(box.window, button))
-        PostMessageW(control, BM_CLICK, 0, 0);
-    else
+    if (!vqx_test::gui::DismissMessageBox(box.window, button)) {
         PostMessageW(box.window, WM_COMMAND, static_cast<WPARAM>(button), 0);
-    const DWORD deadline = GetTickCount() + kHandleTimeoutMs;
-    while (IsWindow(box.window) && GetTickCount() < deadline)
-        Sleep(20);
+        vqx_test::gui::WaitUntil([&] { return !IsWindow(box.window); });
+    }
     Sync();
 }
 
 void SenderSession::ChooseFile(const ShownBox& box, const std::wstring& path) const {
     // The file name field: the first edit control of the dialog.
-    HWND edit = nullptr;
-    EnumChildWindows(
-        box.window,
-        [](HWND child, LPARAM found) -> BOOL {
-            if (ClassOf(child) == L"Edit" && IsWindowVisible(child)) {
-                *reinterpret_cast<HWND*>(found) = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&edit));
-    if (edit)
-        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    for (int i = 0; HWND edit = vqx_test::gui::FindDescendant(box.window, L"Edit", i); ++i) {
+        if (IsWindowVisible(edit)) {
+            vqx_test::gui::SetText(edit, path);
+            break;
+        }
+    }
     Dismiss(box, IDOK);
 }
 
 bool SenderSession::Close(DWORD* exitCode) {
     PostMessageW(m_dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-    const bool ended = WaitForSingleObject(m_process.hProcess, 10000) == WAIT_OBJECT_0;
-    if (ended && exitCode)
-        GetExitCodeProcess(m_process.hProcess, exitCode);
-    return ended;
+    return m_program.WaitForExit(10000, exitCode);
 }
 
 }  // namespace render_test

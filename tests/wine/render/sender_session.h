@@ -1,12 +1,14 @@
 #pragma once
-// Drives a running vqxRender.exe as its user would: the program is installed into a folder of its own
-// (with the recording stand-in of the function library, or the real one, and with or without its Japanese
-// library), started, and reached only through window messages.
+// Drives a running vqxRender.exe as its user would, through the shared GUI driver: the program is installed
+// into a folder of its own (with the recording stand-in of the function library, or the real one, and with
+// or without its Japanese library), started, and reached only through window messages.
 #include <windows.h>
 
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "gui_driver.h"
 
 namespace render_test {
 
@@ -14,7 +16,7 @@ struct LaunchOptions {
     bool japaneseLibrary = true;
     bool realFunctionLibrary = false;
     std::wstring argument;  // the command line after the program name
-    // Variables for the program's environment (LANG selects the system locale under Wine).
+    // Variables for the program's environment (the recorder's answers).
     std::vector<std::pair<std::wstring, std::wstring>> environment;
 };
 
@@ -35,43 +37,42 @@ public:
 
     bool Started() const { return m_dialog != nullptr; }
     HWND Dialog() const { return m_dialog; }
-    HANDLE Process() const { return m_process.hProcess; }
+    HANDLE Process() const { return m_program.Handle(); }
     const std::wstring& Folder() const { return m_folder; }
     // The recorder's log of calls into the function library, one line each.
     std::vector<std::string> Calls() const;
     void ClearCalls() const;
 
     HWND Item(int id) const { return GetDlgItem(m_dialog, id); }
-    std::wstring Text(int id) const;
-    std::wstring Title() const;
-    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
-    bool Visible(int id) const { return (GetWindowLongW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0; }
-    bool Checked(int id) const;
+    std::wstring Text(int id) const { return vqx_test::gui::ItemText(m_dialog, id); }
+    std::wstring Title() const { return vqx_test::gui::Text(m_dialog); }
+    bool Enabled(int id) const { return vqx_test::gui::IsEnabled(m_dialog, id); }
+    bool Visible(int id) const { return vqx_test::gui::IsVisible(m_dialog, id); }
+    bool Checked(int id) const { return vqx_test::gui::CheckState(m_dialog, id) == BST_CHECKED; }
 
-    // User actions; each waits until the program has handled it (or shows a box).
-    void Click(int id);                       // a visible button: BM_CLICK
-    void Command(int id, int code = BN_CLICKED);  // the notification a control sends its parent
+    // User actions; each returns once the program has handled it or shows a box.
+    void Click(int id);
+    void Command(int id, int code = BN_CLICKED);
     void SetText(int id, const wchar_t* text);
-    void Select(int comboId, int index);      // selection and CBN_SELCHANGE
-    void DropDown(int comboId);               // opens and closes the list (CBN_DROPDOWN)
-    void Slide(int sliderId, int position);   // position and WM_HSCROLL
-    void Key(int id, WPARAM key);             // a key pressed in a control
+    void Select(int comboId, int index);
+    void DropDown(int comboId);
+    void Slide(int sliderId, int position);
+    void Key(int id, UINT key);
     void SetAddress(BYTE a, BYTE b, BYTE c, BYTE d);
     void ClearAddress();
 
-    // Combo boxes.
-    int Selection(int comboId) const;
-    std::vector<std::wstring> Items(int comboId) const;
-    // The slider position.
-    int Position(int sliderId) const;
-    // The address control's filled fields and address.
-    int Address(DWORD* address) const;
+    int Selection(int comboId) const { return vqx_test::gui::ComboSelection(m_dialog, comboId); }
+    std::vector<std::wstring> Items(int comboId) const { return vqx_test::gui::ComboItems(m_dialog, comboId); }
+    int Position(int sliderId) const { return vqx_test::gui::SliderPosition(m_dialog, sliderId); }
+    int Address(DWORD* address) const { return vqx_test::gui::IpAddress(Item(1065), address); }
 
-    // The window list (list view 1053), through memory of the program's process.
-    int ListCount() const;
-    std::wstring ListText(int item, int column) const;
-    int ListSelection() const;
+    // The window list (list view 1053).
+    int ListCount() const { return vqx_test::gui::ListViewCount(Item(1053)); }
+    std::wstring ListText(int item, int column) const { return vqx_test::gui::ListViewText(Item(1053), item, column); }
+    int ListSelection() const { return vqx_test::gui::ListViewSelection(Item(1053)); }
     void ListSelect(int item);
+    // The first item whose column 1 (the title) is this text; -1 for none.
+    int ListFind(const std::wstring& title) const;
     int ColumnWidth(int column) const;
     std::wstring ColumnText(int column) const;
 
@@ -80,18 +81,14 @@ public:
     void Dismiss(const ShownBox& box, int button = IDOK) const;
     // Enters a path into a file dialog and confirms it.
     void ChooseFile(const ShownBox& box, const std::wstring& path) const;
-    // No box open now.
     bool NoBox() const;
 
-    // Waits until the program has handled what was sent or posted before.
-    void Sync() const;
+    void Sync() const { vqx_test::gui::Flush(m_dialog); }
     // Ends the program by its close box; true when it exits, with its exit code.
     bool Close(DWORD* exitCode = nullptr);
 
 private:
-    HWND FindDialog(DWORD ms) const;
-
-    PROCESS_INFORMATION m_process = {};
+    vqx_test::gui::Program m_program;
     HWND m_dialog = nullptr;
     std::wstring m_folder;
     std::wstring m_log;
@@ -99,7 +96,7 @@ private:
 
 // Copies a file into `folder`.
 bool Install(const std::wstring& source, const std::wstring& folder);
-// A new empty folder under the run's temporary folder.
+// A new empty folder under the run's temporary folder, and its removal.
 std::wstring MakeFolder(const wchar_t* prefix);
 void RemoveFolder(const std::wstring& folder);
 std::wstring ReadTextFile(const std::wstring& path);
