@@ -1,10 +1,12 @@
 // A stand-in for the function library beside the sender under test: it records every call with its
 // records into the file named by VQX_RECORDER_LOG and answers as the variables below say.
+//   VQX_RECORDER_MEASURE=1       vqxOpen also records the process's handle count and private bytes
 //   VQX_RECORDER_OPEN_FAILS=1    vqxOpen gives no handle
 //   VQX_RECORDER_SEND_RESULT=n   vqxSendStream returns n (0 by default)
 //   VQX_RECORDER_CLOSE_THROWS=1  vqxClose throws after freeing the context
 //   VQX_RECORDER_FPS_HUNDREDTHS=n vqxGetAvgFrameRate reports n / 100 (12.34 by default)
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -53,6 +55,19 @@ extern "C" {
 
 vqxHandle vqxOpen(void) {
     Record("open");
+    if (Flag("VQX_RECORDER_MEASURE")) {
+        // Open kernel handles, counted by probing the handle values (Wine reports no handle count), and the
+        // committed memory.
+        unsigned long handles = 0;
+        for (UINT_PTR value = 4; value < 0x1000; value += 4) {
+            DWORD flags = 0;
+            handles += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) ? 1 : 0;
+        }
+        PROCESS_MEMORY_COUNTERS counters = {};
+        counters.cb = sizeof counters;
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+        Record("measure handles=%lu private=%zu", handles, static_cast<size_t>(counters.PagefileUsage));
+    }
     if (Flag("VQX_RECORDER_OPEN_FAILS"))
         return nullptr;
     auto* context = new FuncLibContext();
