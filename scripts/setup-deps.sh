@@ -22,7 +22,7 @@ packages=(
     wine64 wine xvfb xauth x11-utils imagemagick
     nasm cmake ninja-build clang libclang-rt-14-dev llvm
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    iproute2 dpkg-dev pkg-config make xz-utils
+    iproute2 dpkg-dev pkg-config make xz-utils locales
     libswscale-dev libavutil-dev
     libyuv-dev
     libavcodec-dev libswscale-dev libavutil-dev
@@ -36,4 +36,8 @@ if [ "${#missing[@]}" -gt 0 ] || [ -n "${stamp_update:-}" ]; then
     apt-get update -q
     [ "${#missing[@]}" -gt 0 ] && apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+# Locales that tests run Wine under (the player's language library follows the system locale).
+for locale in ko_KR en_GB; do
+    locale -a 2>/dev/null | grep -qix "$locale.utf8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+done
 exit 0

@@ -388,6 +388,29 @@ int IpAddress(HWND control, DWORD* address) {
     return filled;
 }
 
+bool ClickToolbarButton(HWND toolbar, int command) {
+    RemoteBuffer remote(toolbar, sizeof(RECT));
+    RECT rect{};
+    if (!toolbar || !remote.Usable() ||
+        !Ask(toolbar, TB_GETRECT, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(remote.Address())) ||
+        !remote.Read(&rect, sizeof(rect)))
+        return false;
+    const LPARAM centre = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return Act(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, centre) && Act(toolbar, WM_LBUTTONUP, 0, centre);
+}
+
+std::wstring StatusBarText(HWND bar, int part) {
+    if (!bar) return {};
+    // The part's whole text is copied: the buffer holds its length as the bar reports it.
+    const size_t length = LOWORD(Ask(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(part)));
+    RemoteBuffer remote(bar, (length + 1) * sizeof(wchar_t));
+    if (!remote.Usable()) return {};
+    Ask(bar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(remote.Address()));
+    std::wstring text(length, L'\0');
+    remote.Read(text.data(), text.size() * sizeof(wchar_t));
+    return text;
+}
+
 // --- message boxes --------------------------------------------------------------------------------------------
 
 std::wstring MessageBoxText(HWND box) {

@@ -104,6 +104,11 @@ std::wstring ListViewText(HWND list, int item, int subItem);
 int ListViewSelection(HWND list);  // the first selected item, -1 for none
 // Selects the item alone (as a click on it does; the list tells its parent).
 bool ListViewSelect(HWND list, int item);
+// A click on the toolbar button of this command, as the mouse gives it (the toolbar checks a check button
+// and tells its parent).
+bool ClickToolbarButton(HWND toolbar, int command);
+// A status bar part's text, read through a buffer in the program's memory.
+std::wstring StatusBarText(HWND bar, int part);
 // An IP address control: the number of filled fields and the address.
 int IpAddress(HWND control, DWORD* address);
 

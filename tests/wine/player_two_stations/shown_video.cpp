@@ -1,0 +1,58 @@
+#include "shown_video.h"
+
+#include <algorithm>
+
+#include "dib_image.h"
+
+namespace e2e {
+namespace {
+
+vqx::test::ImageView Part(const vqx::test::ImageView& image, int x, int y, int width, int height) {
+    return {image.pixels + y * image.stride + 4 * x, width, height, image.stride};
+}
+
+}  // namespace
+
+bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measure) {
+    HWND owner = GetParent(video);
+    RECT placed{};
+    GetWindowRect(video, &placed);
+    MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&placed), 2);
+    RECT client{};
+    GetClientRect(owner, &client);
+    POINT origin{0, 0};
+    ClientToScreen(owner, &origin);
+    RECT screen{-origin.x, -origin.y, GetSystemMetrics(SM_CXSCREEN) - origin.x,
+                GetSystemMetrics(SM_CYSCREEN) - origin.y};
+    RECT visible{};
+    IntersectRect(&visible, &placed, &client);
+    IntersectRect(&visible, &visible, &screen);
+    measure->placed = placed;
+    measure->visible = visible;
+    if (IsRectEmpty(&visible)) return false;
+
+    const int width = placed.right - placed.left;
+    const int height = placed.bottom - placed.top;
+    const int vx = visible.left - placed.left;
+    const int vy = visible.top - placed.top;
+    const int vw = visible.right - visible.left;
+    const int vh = visible.bottom - visible.top;
+    DibImage shown(width, height);  // black where the window is off the screen
+    if (!shown.IsValid()) return false;
+    HDC screenDc = GetDC(nullptr);
+    BitBlt(shown.Dc(), vx, vy, vw, vh, screenDc, origin.x + visible.left, origin.y + visible.top, SRCCOPY);
+    ReleaseDC(nullptr, screenDc);
+    GdiFlush();
+
+    const vqx::test::ShownGeometry geometry{width, height, sizes.codedWidth, sizes.codedHeight};
+    if (!vqx::test::ReadCounter(shown.View(), geometry, &measure->counter)) return false;
+    DibImage source(sizes.displayWidth, sizes.displayHeight);
+    DibImage expected(width, height);
+    if (!source.IsValid() || !expected.IsValid()) return false;
+    vqx::test::DrawTestPicture(measure->counter, source.View());
+    vqx::test::RenderShownPicture(source.View(), geometry, expected.View());
+    measure->psnr = vqx::test::Psnr(Part(shown.View(), vx, vy, vw, vh), Part(expected.View(), vx, vy, vw, vh));
+    return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,28 @@
+#pragma once
+// What the user sees of a video window: its part inside its owner's client area and the screen, grabbed
+// from the screen and compared with the source picture of the counter it shows, stretched as the window is.
+#include <windows.h>
+
+#include <cstdint>
+
+namespace e2e {
+
+struct ShownMeasure {
+    RECT placed;   // the video window in its owner's client coordinates
+    RECT visible;  // the part that is on the screen, in the same coordinates
+    std::uint32_t counter;
+    double psnr;
+};
+
+// The stream's picture sizes: display (sent) and coded.
+struct StreamSizes {
+    int displayWidth;
+    int displayHeight;
+    int codedWidth;
+    int codedHeight;
+};
+
+// False when nothing of the window is visible or its bar code cannot be read.
+bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measure);
+
+}  // namespace e2e
