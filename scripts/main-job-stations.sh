@@ -43,7 +43,8 @@ REGEDIT4
 REG
 # Wine's own fonts (the caption buttons' Marlett among them) are in no folder that it searches here.
 for s in A B; do
-    cp /usr/share/wine/fonts/*.ttf "$VQX_RUN_DIR/prefix-$s/drive_c/windows/Fonts/"
+    cp /usr/share/wine/fonts/*.ttf "$VQX_RUN_DIR/prefix-$s/drive_c/windows/Fonts/" 2>/dev/null ||
+        echo "main job: Wine's own fonts are missing (package fonts-wine)" >&2
     on "$s" regedit /S "$(winpath "$work/display.reg")"
 done
 
@@ -108,10 +109,9 @@ sender=$!
 on A "$watch" sender --shot="$(winpath "$out/station-a-sender.png")" --shown="$(winpath "$work/sender.shown")" \
     --stop="$(winpath "$work/sender.stop")" > "$out/watch-a.log" 2>&1 &
 watch_a=$!
-on B "$watch" player --resolution=1 --shot="$(winpath "$out/station-b-player.png")" > "$out/watch-b.log" 2>&1 ||
-    status=1
-# The player is closed; the sender's picture taken, the sender is closed too.
-wait_for "$work/sender.shown" "$watch_a" 30 || true
+on B "$watch" player --resolution=1 --shot="$(winpath "$out/station-b-player.png")" \
+    --after="$(winpath "$work/sender.shown")" > "$out/watch-b.log" 2>&1 || status=1
+# Both pictures are taken and the player is closed: the sender is closed too.
 touch "$work/sender.stop"
 wait "$watch_a" || status=1
 touch "$work/picture.stop"

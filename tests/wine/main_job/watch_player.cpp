@@ -1,7 +1,7 @@
 // Station B's watcher: finds vqxPlayer's window, waits until it runs the stream and its video window shows
 // the live test picture, tells what it shows, saves a picture of the window, and closes the player by its
-// close box, answering No to its save question.
-//   vqx_main_job_watch player --resolution=N --shot=PNG
+// close box, answering No to its save question. The picture is taken once the file --after exists.
+//   vqx_main_job_watch player --resolution=N --shot=PNG [--after=FILE]
 #include "core/picture_sizes.h"
 #include "gui_driver.h"
 #include "player_windows.h"
@@ -62,6 +62,14 @@ int WatchPlayer(const e2e::Options& options) {
         Say("station B: %.1f new pictures a second shown; the status bar reads \"%s\"", rate,
             Narrow(gui::StatusBarText(player.StatusBar(), 0)).c_str());
     }
+    // Both stations share one display: once station A's picture is taken, the player is the window its user
+    // works with, as on a station of its own.
+    const std::string after = options.Text("after");
+    if (!after.empty() && !gui::WaitUntil([&] { return e2e::FileExists(after); }, kRunningWithinMs))
+        Fail("station B: no %s", after.c_str());
+    SetForegroundWindow(player.main);
+    if (!gui::WaitUntil([&] { return GetForegroundWindow() == player.main; }, 2000))
+        Say("station B: the player's window did not become the active one");
     gui::Flush(player.main);
     if (!gui::SaveScreenshot(player.main, Widen(options.Text("shot"))))
         Fail("station B: no picture of the player's window at %s", options.Text("shot").c_str());

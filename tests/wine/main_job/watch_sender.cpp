@@ -102,8 +102,9 @@ int WatchSender(const e2e::Options& options) {
         return 1;
     }
     DescribeSending(dialog);
+    // Wine's modal dialog loop restores a dialog that minimised itself while it was being set up.
     Say("station A: the dialog's title reads \"%s\"; the dialog is %s", Narrow(gui::Text(dialog)).c_str(),
-        IsIconic(dialog) ? "minimised" : "shown (not minimised)");
+        IsIconic(dialog) ? "minimised" : "shown (Wine restores a dialog minimised while it is set up)");
 
     SaveDialogPicture(dialog, options.Text("shot"));
     e2e::WriteNumberFile(options.Text("shown"), GetTickCount());
