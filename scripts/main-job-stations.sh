@@ -30,6 +30,16 @@ wait_for() {
     [ -e "$1" ]
 }
 
+# wait_end NAME PID SECONDS: until PID ends; false, and PID left to the harness, on time-out.
+wait_end() {
+    for _ in $(seq $(($3 * 10))); do
+        kill -0 "$2" 2>/dev/null || { wait "$2"; return; }
+        sleep 0.1
+    done
+    echo "main job: $1 still runs after $3 s" >&2
+    return 1
+}
+
 # The display has no window manager: the windows are unmanaged, so that Wine draws their frames itself.
 # The sender's dialog is laid out for "MS UI Gothic", which Wine lacks: IPA P Gothic has its metrics.
 cat > "$work/display.reg" <<'REG'
@@ -113,10 +123,11 @@ on B "$watch" player --resolution=1 --shot="$(winpath "$out/station-b-player.png
     --after="$(winpath "$work/sender.shown")" > "$out/watch-b.log" 2>&1 || status=1
 # Both pictures are taken and the player is closed: the sender is closed too.
 touch "$work/sender.stop"
-wait "$watch_a" || status=1
+wait_end "station A's watcher" "$watch_a" 30 || status=1
 touch "$work/picture.stop"
-wait "$picture" || status=1
-wait "$sender" "$receiver" || true
+wait_end "the test picture" "$picture" 10 || status=1
+wait_end vqxRender "$sender" 10 || status=1
+wait_end vqxPlayer "$receiver" 10 || status=1
 cat "$out/watch-a.log" "$out/watch-b.log" >&2
 [ "$status" -eq 0 ] || echo "main job: a station did not do its job (logs in $out)" >&2
 for shot in "$out/station-b-player.png" "$out/station-a-sender.png"; do

@@ -1,6 +1,6 @@
 // Station A's watcher: finds vqxRender's dialog as the unattended start left it, waits until it sends (its
 // title shows the frame rate), tells what it sends, saves a picture of the dialog shown, and closes the
-// program by its close box once the stop file appears.
+// program by its close box once the stop file appears. The shown file appears once it is done with the dialog.
 //   vqx_main_job_watch sender --shot=PNG --shown=FILE --stop=FILE
 #include <cstdio>
 #include <cwchar>
@@ -83,10 +83,13 @@ void SaveDialogPicture(HWND dialog, const std::string& path) {
 }  // namespace
 
 int WatchSender(const e2e::Options& options) {
+    // The shown file says that this watcher is done with the dialog, whether or not it could take its picture.
+    const auto done = [&] { e2e::WriteNumberFile(options.Text("shown"), GetTickCount()); };
     HWND dialog = nullptr;
     gui::WaitUntil([&] { return (dialog = FindSenderDialog()) != nullptr; }, kSendingWithinMs);
     if (!dialog) {
         Fail("station A: vqxRender shows no dialog");
+        done();
         return 1;
     }
     double rate = 0;
@@ -99,6 +102,7 @@ int WatchSender(const e2e::Options& options) {
     FailOnBoxes(dialog);
     if (!sending) {
         Fail("station A: vqxRender is not sending; its title reads \"%s\"", Narrow(gui::Text(dialog)).c_str());
+        done();
         return 1;
     }
     DescribeSending(dialog);
@@ -107,7 +111,7 @@ int WatchSender(const e2e::Options& options) {
         IsIconic(dialog) ? "minimised" : "shown (Wine restores a dialog minimised while it is set up)");
 
     SaveDialogPicture(dialog, options.Text("shot"));
-    e2e::WriteNumberFile(options.Text("shown"), GetTickCount());
+    done();
 
     const std::string stop = options.Text("stop");
     if (!gui::WaitUntil([&] { return e2e::FileExists(stop); }, kStopWithinMs)) Fail("station A: no stop file");
