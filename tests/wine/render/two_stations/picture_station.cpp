@@ -28,6 +28,15 @@ void PaintPicture(HWND window) {
 }
 
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_TIMER && w == 2) {
+        // Another program's window is captured from the screen: the picture stays the active window on top,
+        // above the sender's dialog (which Wine shows again after its set-up minimised it).
+        if (GetForegroundWindow() != window) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(window);
+        }
+        return 0;
+    }
     if (message == WM_TIMER) {
         if (e2e::CounterAt(e2e::NowMs()) != g_shownCounter)
             PaintPicture(window);
@@ -54,9 +63,8 @@ int main(int argc, char** argv) {
     g_picture = &picture;
     HWND window = MakePopupWindow(L"vqxRenderPicture", PictureProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
                                   0, 0, width, height);
-    // Above every other window, the sender's dialog included, so that the window shows what it paints.
-    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SetTimer(window, 1, 10, nullptr);
+    SetTimer(window, 2, 250, nullptr);
     std::printf("picture: %dx%d up\n", width, height);
     std::fflush(stdout);
     for (;;) {

@@ -11,7 +11,14 @@ if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
     exit 77
 fi
 work=$(mktemp -d /tmp/vqx-render-e2e.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# Station B shows on a display of its own: the sender captures another program's window, which Wine reads
+# from the screen, so B's video window must not lie over A's picture.
+display_b=$(( ${DISPLAY#:} + 1 ))
+while [ -e "/tmp/.X11-unix/X$display_b" ] || [ -e "/tmp/.X$display_b-lock" ]; do display_b=$((display_b + 1)); done
+Xvfb ":$display_b" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_b=$!
+trap 'kill "$xvfb_b" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display_b" ] && break; sleep 0.1; done
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 station() { "$VQX_STATION_SCRIPT" "$@"; }
 rate=15 port=20487 group=7
@@ -58,7 +65,7 @@ run_case() {  # run_case NAME RESOLUTION_INDEX CODE WIDTH HEIGHT MULTICAST
     # A unicast receiver listens on its port whatever its group.
     local show_group=$group
     [ "$multicast" -eq 0 ] && show_group=0
-    "$VQX_STATION_SCRIPT" B "$VQX_WINE" "$show" show --resolution="$resolution" --channel="$show_group" --rate=$rate \
+    DISPLAY=":$display_b" "$VQX_STATION_SCRIPT" B "$VQX_WINE" "$show" show --resolution="$resolution" --channel="$show_group" --rate=$rate \
         --measured="$(winpath "$dir/measured")" > "$dir/show.log" 2>&1 &
     local receiver=$!
     wait_for "$dir/measured" "$receiver" 120 || echo "render_two_stations: $name: no measurement within 120 s" >&2
