@@ -100,10 +100,20 @@ SenderSession::SenderSession(const LaunchOptions& options) {
         SetEnvironmentVariableW(variable.first.c_str(), nullptr);
     if (!started)
         return;
+    // The dialog, visible or not yet (a box of its set-up shows before it does).
     vqx_test::gui::WaitUntil([&] {
-        for (HWND window : m_program.Windows(L"#32770"))
-            if (GetDlgItem(window, 1018))
-                m_dialog = window;
+        std::pair<DWORD, HWND*> search(m_program.Id(), &m_dialog);
+        EnumWindows(
+            [](HWND window, LPARAM parameter) -> BOOL {
+                auto* wanted = reinterpret_cast<std::pair<DWORD, HWND*>*>(parameter);
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                if (process != wanted->first || !GetDlgItem(window, 1018))
+                    return TRUE;
+                *wanted->second = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
         return m_dialog != nullptr || !m_program.IsRunning();
     });
     if (m_dialog)

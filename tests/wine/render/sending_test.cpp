@@ -88,6 +88,7 @@ TEST(SendingTest, FullScreenStartHandsTheRecordsToTheLibraryInOrder) {
         // receiver address keeps the library's value.
         "set 2 36 destinationAddress=239.192.19.100 channel=10 localAddress= port=4464",
         "send window=desktop iconic=0 title=",
+        "sender minimised=0",
     };
     EXPECT_EQ(sender.Calls(), expected);
 

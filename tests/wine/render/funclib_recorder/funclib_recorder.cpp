@@ -129,6 +129,19 @@ vqxResult vqxSendStream(vqxHandle, HWND window) {
     WideCharToMultiByte(CP_UTF8, 0, title, -1, narrow, sizeof narrow, nullptr, nullptr);
     Record("send window=%s iconic=%d title=%s", desktop ? "desktop" : "application", IsIconic(window) ? 1 : 0,
            desktop ? "" : narrow);
+    // Whether the sender's own dialog (the window of this process with a Start button) is minimised now.
+    HWND dialog = nullptr;
+    EnumWindows(
+        [](HWND candidate, LPARAM found) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(candidate, &process);
+            if (process != GetCurrentProcessId() || !GetDlgItem(candidate, 1018))
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = candidate;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dialog));
+    Record("sender minimised=%d", dialog && IsIconic(dialog) ? 1 : 0);
     return static_cast<vqxResult>(Number("VQX_RECORDER_SEND_RESULT", 0));
 }
 
