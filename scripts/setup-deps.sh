@@ -19,7 +19,7 @@ fi
 
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-    wine64 wine xvfb xauth x11-utils imagemagick
+    wine64 wine fonts-wine xvfb xauth x11-utils imagemagick
     fonts-ipafont-gothic
     nasm cmake ninja-build clang libclang-rt-14-dev llvm
     libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -1,6 +1,6 @@
 #pragma once
-// The filter text of a file dialog: "description|pattern|description|pattern||". A trailing description
-// without a pattern and empty pairs are dropped.
+// The filter text of a file dialog: "description|pattern|description|pattern||". An empty part ends the
+// list (so "||" does), and a description without its pattern is dropped.
 #include <string>
 #include <vector>
 

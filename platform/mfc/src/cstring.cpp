@@ -51,7 +51,7 @@ int CString::CompareNoCase(const wchar_t* text) const {
     return result - CSTR_EQUAL;
 }
 
-void CString::Format(const wchar_t* format, ...) {
+void CString::FormatTexts(const wchar_t* format, ...) {
     va_list arguments;
     va_start(arguments, format);
     FormatV(format, arguments);

@@ -24,6 +24,21 @@ void Prompt(CDataExchange* dataExchange, const wchar_t* text) {
     dataExchange->Fail();
 }
 
+// An edit's number: written with the format, or read by the rule (the prompt and the end of the exchange
+// when the text breaks it; the value is then left as it was).
+template <class Number>
+void ExchangeNumber(CDataExchange* dataExchange, int id, Number* value, const wchar_t* format,
+                    bool (*parse)(std::u16string_view, Number*), const wchar_t* prompt) {
+    HWND control = dataExchange->PrepareEditCtrl(id);
+    if (!dataExchange->m_bSaveAndValidate) {
+        CString text;
+        text.Format(format, *value);
+        SetWindowTextW(control, text);
+        return;
+    }
+    if (!parse(Units(ControlText(control)), value)) Prompt(dataExchange, prompt);
+}
+
 }  // namespace
 
 CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate)
@@ -50,30 +65,15 @@ void CDataExchange::Fail() {
 }
 
 void DDX_Text(CDataExchange* dataExchange, int id, int& value) {
-    HWND control = dataExchange->PrepareEditCtrl(id);
-    if (!dataExchange->m_bSaveAndValidate) {
-        CString text;
-        text.Format(L"%d", value);
-        ::SetWindowTextW(control, text);
-        return;
-    }
-    int32_t parsed = 0;
-    if (!mfc_core::ParseSigned(Units(ControlText(control)), &parsed)) Prompt(dataExchange, L"Please enter a whole number.");
+    int32_t parsed = value;
+    ExchangeNumber(dataExchange, id, &parsed, L"%d", &mfc_core::ParseSigned, L"Please enter a whole number.");
     value = parsed;
 }
 
 void DDX_Text(CDataExchange* dataExchange, int id, UINT& value) {
-    HWND control = dataExchange->PrepareEditCtrl(id);
-    if (!dataExchange->m_bSaveAndValidate) {
-        CString text;
-        text.Format(L"%u", value);
-        ::SetWindowTextW(control, text);
-        return;
-    }
-    uint32_t parsed = 0;
-    if (!mfc_core::ParseUnsigned(Units(ControlText(control)), &parsed)) {
-        Prompt(dataExchange, L"Please enter a whole number of 0 or more (digits only).");
-    }
+    uint32_t parsed = value;
+    ExchangeNumber(dataExchange, id, &parsed, L"%u", &mfc_core::ParseUnsigned,
+                   L"Please enter a whole number of 0 or more (digits only).");
     value = parsed;
 }
 

@@ -162,9 +162,11 @@ TEST(PlayerLayout, WindowedFitStretchActualSizeAndFullScreenOfARunningStream) {
 
 TEST(PlayerLayout, FullScreenFromTheFileStartsWithTheStreamAndFillsTheCrops) {
     const int crops[4] = {100, 60, 100, 0};  // left, top, right, bottom
-    StartedPlayer started(IniWith({"vqxApp.FullScreen=1", "vqxApp.CropLeft=100", "vqxApp.CropTop=60",
-                                   "vqxApp.CropRight=100"}),
-                          true);
+    // No AutoScale key: it reads 0, so the windowed picture is stretched.
+    std::string ini =
+        IniWith({"vqxApp.FullScreen=1", "vqxApp.CropLeft=100", "vqxApp.CropTop=60", "vqxApp.CropRight=100"});
+    ini.erase(ini.find("AutoScale=1\r\n"), 13);
+    StartedPlayer started(ini, true);
     ASSERT_NE(started.window, nullptr);
     const std::wstring waiting = std::wstring(kTitle) + L" Group:0  Port:20487  Please wait";
     ASSERT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window).rfind(waiting, 0) == 0; }, 5000));
@@ -180,13 +182,23 @@ TEST(PlayerLayout, FullScreenFromTheFileStartsWithTheStreamAndFillsTheCrops) {
     EXPECT_LT(area.y, 0);
     EXPECT_GT(area.width, GetSystemMetrics(SM_CXSCREEN));
 
-    // Stop keeps full-screen mode; Esc leaves it and the window lays out the last picture again.
-    started.ClickToolbar(ID_TOOLBAR_STOP);
+    // Windowed, the picture is stretched between the bars (AutoScale read 0).
+    SendKey(started.window, VK_ESCAPE);
+    EXPECT_FALSE(IsFullScreen(started.window));
+    EXPECT_NE(GetMenu(started.window), nullptr);
+    const RECT client = gui::ClientRect(started.window);
+    const int toolbar = Height(gui::Item(started.window, IDC_TOOLBAR));
+    const int status = Height(gui::Item(started.window, IDC_STATUS_BAR));
+    EXPECT_TRUE(AreaIs(started.window, {0, toolbar, client.right, client.bottom - toolbar - status}));
+
+    // Stop keeps full-screen mode (the command itself: the bars are hidden there).
+    SendKey(started.window, VK_RETURN);
+    EXPECT_TRUE(IsFullScreen(started.window));
+    gui::ChooseCommand(started.window, ID_TOOLBAR_STOP);
     EXPECT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window) == std::wstring(kTitle) + L" Stop"; }));
     EXPECT_TRUE(IsFullScreen(started.window));
     SendKey(started.window, VK_ESCAPE);
     EXPECT_FALSE(IsFullScreen(started.window));
-    EXPECT_NE(GetMenu(started.window), nullptr);
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
 

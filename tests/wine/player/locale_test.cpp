@@ -40,7 +40,7 @@ TEST(PlayerLocale, LanguageLibraryIsLoadedOnlyForItsExactLocale) {
     EXPECT_EQ(gui::Text(window), korean ? korTitle : L"WQ-ZN-UTIL_R");
     EXPECT_EQ(gui::ClassName(window), korean ? L"VQXPLAYER_KOR" : L"VQXPLAYER");
 
-    PostCommand(window, IDM_NETWORK);
+    gui::ChooseCommand(window, IDM_NETWORK);
     HWND network = player.WaitForDialog();
     ASSERT_NE(network, nullptr);
     const std::wstring caption = gui::Text(network);
@@ -49,7 +49,7 @@ TEST(PlayerLocale, LanguageLibraryIsLoadedOnlyForItsExactLocale) {
     ASSERT_TRUE(gui::WaitUntil([&] { return !IsWindow(network); }));
 
     // The About box always comes from the program.
-    PostCommand(window, IDM_ABOUT);
+    gui::ChooseCommand(window, IDM_ABOUT);
     HWND about = player.WaitForDialog(5000, L"WQ-ZN-UTIL_R");
     ASSERT_NE(about, nullptr);
     EXPECT_NE(ChildWithText(about, L"vqxPlayer, Version 1.3.8.0"), nullptr);

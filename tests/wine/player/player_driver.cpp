@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "core/player_texts.h"
 #include "resource.h"
 
 namespace player_test {
@@ -142,10 +143,6 @@ bool PlayerProcess::CloseAnswering(int button) {
     return WaitForExit();
 }
 
-void PostCommand(HWND window, int command) {
-    PostMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-}
-
 void RunCommand(HWND window, int command) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0, SMTO_NORMAL, 10000, &result);
@@ -155,26 +152,6 @@ void SendKey(HWND window, WPARAM key) {
     DWORD_PTR result = 0;
     SendMessageTimeoutW(window, WM_KEYDOWN, key, 1, SMTO_NORMAL, 10000, &result);
     SendMessageTimeoutW(window, WM_KEYUP, key, 0xC0000001, SMTO_NORMAL, 10000, &result);
-}
-
-void TypeChord(HWND window, std::initializer_list<WORD> keys) {
-    SetForegroundWindow(window);
-    gui::WaitUntil([&] { return GetForegroundWindow() == window; }, 2000);
-    std::vector<INPUT> inputs;
-    for (WORD key : keys) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        inputs.push_back(input);
-    }
-    for (auto key = keys.end(); key != keys.begin();) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = *--key;
-        input.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(input);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 namespace {
@@ -215,7 +192,7 @@ std::string StartedPlayer::Save(const std::wstring& file) {
 }
 
 HWND StartedPlayer::OpenDialog(int command, const wchar_t* caption) {
-    PostCommand(window, command);
+    gui::ChooseCommand(window, static_cast<WORD>(command));
     return player.WaitForDialog(5000, caption);
 }
 
@@ -228,18 +205,28 @@ bool StartedPlayer::ClickToolbar(int command) const {
 }
 
 HWND StartedPlayer::NetworkFromTheMenu() {
-    TypeChord(window, {VK_MENU, 'S'});
-    TypeChord(window, {'N'});
+    gui::PressChord(window, {VK_MENU, 'S'});
+    gui::PressChord(window, {'N'});
     HWND dialog = player.WaitForDialog(1500, L"Network");
     if (!dialog) {
-        TypeChord(window, {VK_ESCAPE});
-        TypeChord(window, {VK_ESCAPE});
+        gui::PressChord(window, {VK_ESCAPE});
+        gui::PressChord(window, {VK_ESCAPE});
     }
     return dialog;
 }
 
 bool IsFullScreen(HWND window) {
     return (GetWindowLongW(window, GWL_STYLE) & WS_POPUP) != 0 && GetMenu(window) == nullptr;
+}
+
+int WaitTicksOf(const std::wstring& title, const std::wstring& prefix) {
+    if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
+    for (int ticks = 0; ticks < 128; ++ticks) {
+        wchar_t pattern[8];
+        vqx::WaitingPattern(ticks, pattern);
+        if (title.compare(prefix.size(), 7, pattern) == 0) return ticks;
+    }
+    return -1;
 }
 
 std::string Narrow(const std::wstring& text) {

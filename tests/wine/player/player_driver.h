@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <initializer_list>
 #include <string>
 
 #include "gui_driver.h"
@@ -88,18 +87,18 @@ struct StartedPlayer {
 // Full-screen mode: the popup style and no menu.
 bool IsFullScreen(HWND window);
 
-// Posts a command as a menu, the toolbar or an accelerator gives it (for commands that open a dialog).
-void PostCommand(HWND window, int command);
 // Sends a command and returns once the window has handled it.
 void RunCommand(HWND window, int command);
 // A key press as the window procedure gets it; returns once it is handled.
 void SendKey(HWND window, WPARAM key);
-// Brings the window to the front and types the keys as one chord (pressed in order, released in reverse).
-void TypeChord(HWND window, std::initializer_list<WORD> keys);
 // The first child window (any depth) of `parent` whose text is `text`; nullptr when there is none.
 HWND ChildWithText(HWND parent, const std::wstring& text);
 // Presses a dialog's button and waits until the dialog is gone.
 bool EndDialogWith(HWND dialog, int button);
+
+// The tick count that a waiting title's seven-character pattern shows (a dot for each set bit, lowest
+// first) after `prefix`; -1 for another title.
+int WaitTicksOf(const std::wstring& title, const std::wstring& prefix);
 
 std::string Narrow(const std::wstring& text);
 

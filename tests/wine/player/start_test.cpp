@@ -35,11 +35,11 @@ TEST(PlayerStart, FirstStartWritesTheFourteenKeysInOrderAndOpensAt00With800x600)
     EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, ID_TOOLBAR_STOP, 0));
     EXPECT_FALSE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, ID_TOOLBAR_START, 0));
 
-    // The hot keys in use are Enter and Esc.
-    SendKey(started.window, VK_RETURN);
-    EXPECT_TRUE(IsFullScreen(started.window));
-    SendKey(started.window, VK_ESCAPE);
-    EXPECT_FALSE(IsFullScreen(started.window));
+    // The hot keys in use are Enter and Esc, typed on the keyboard.
+    gui::PressChord(started.window, {VK_RETURN});
+    EXPECT_TRUE(gui::WaitUntil([&] { return IsFullScreen(started.window); }, 3000));
+    gui::PressChord(started.window, {VK_ESCAPE});
+    EXPECT_TRUE(gui::WaitUntil([&] { return !IsFullScreen(started.window); }, 3000));
     EXPECT_NE(GetMenu(started.window), nullptr);
 
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
@@ -137,7 +137,8 @@ TEST_P(PlayerRefusedStart, ShowsTheBoxExitsWithOneAndTouchesNoFile) {
     folder.Write(L"first.ini", first);
     folder.Write(L"second.ini", first);
     std::wstring arguments = c.arguments;
-    for (const auto& [mark, file] : {std::pair<std::wstring, std::wstring>{L"%1", L"first.ini"}, {L"%2", L"second.ini"}}) {
+    const std::pair<std::wstring, std::wstring> marks[] = {{L"%1", L"first.ini"}, {L"%2", L"second.ini"}};
+    for (const auto& [mark, file] : marks) {
         const std::size_t at = arguments.find(mark);
         if (at != std::wstring::npos) arguments.replace(at, 2, L"\"" + folder.File(file) + L"\"");
     }

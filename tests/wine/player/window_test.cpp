@@ -46,7 +46,8 @@ TEST(PlayerWindow, MenuAndAcceleratorResourcesCarryTheCommands) {
         for (int j = 0; popup && j < GetMenuItemCount(popup); ++j) {
             wchar_t itemText[64] = {};
             GetMenuStringW(popup, j, itemText, 64, MF_BYPOSITION);
-            found.push_back(L"1 " + std::wstring(itemText) + L" " + std::to_wstring(GetMenuItemID(popup, j) == UINT(-1) ? 0 : GetMenuItemID(popup, j)));
+            const UINT id = GetMenuItemID(popup, j);  // -1 for a separator
+            found.push_back(L"1 " + std::wstring(itemText) + L" " + std::to_wstring(id == UINT(-1) ? 0 : id));
         }
     }
     EXPECT_EQ(found, wanted);
@@ -126,11 +127,11 @@ TEST(PlayerWindow, AltSlashAltQuestionMarkAndTheHelpMenuOpenTheAboutBox) {
         EXPECT_NE(ChildWithText(about, L"vqxPlayer, Version 1.3.8.0"), nullptr) << how;
         EXPECT_TRUE(EndDialogWith(about, IDOK)) << how;
     };
-    TypeChord(started.window, {VK_MENU, VK_OEM_2});
+    gui::PressChord(started.window, {VK_MENU, VK_OEM_2});
     expectAbout("Alt+/");
-    TypeChord(started.window, {VK_MENU, VK_SHIFT, VK_OEM_2});
+    gui::PressChord(started.window, {VK_MENU, VK_SHIFT, VK_OEM_2});
     expectAbout("Alt+?");
-    PostCommand(started.window, IDM_ABOUT);
+    gui::ChooseCommand(started.window, IDM_ABOUT);
     expectAbout("Help menu");
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
@@ -292,7 +293,7 @@ TEST_P(PlayerSaveQuestion, YesWritesTheCurrentFileAndNoDoesNot) {
     if (c.how == WM_CLOSE)
         PostMessageW(started.window, WM_CLOSE, 0, 0);
     else
-        PostCommand(started.window, IDM_EXIT);
+        gui::ChooseCommand(started.window, IDM_EXIT);
     HWND question = started.player.WaitForDialog(5000, kTitle);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(gui::MessageBoxText(question), L"Do you want to save the configuration file?");
@@ -319,18 +320,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, PlayerSaveQuestion,
                          [](const ::testing::TestParamInfo<SaveQuestionCase>& param) {
                              return std::string(param.param.name);
                          });
-
-// The tick count that a waiting title's pattern shows (bit n is the n-th character); -1 for another title.
-int WaitTicksOf(const std::wstring& title, const std::wstring& prefix) {
-    if (title.size() != prefix.size() + 7 || title.compare(0, prefix.size(), prefix) != 0) return -1;
-    int ticks = 0;
-    for (int bit = 0; bit < 7; ++bit) {
-        const wchar_t c = title[prefix.size() + bit];
-        if (c == L'.') ticks |= 1 << bit;
-        else if (c != L' ') return -1;
-    }
-    return ticks;
-}
 
 TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop) {
     StartedPlayer started(IniWith({"vqxRecv.Group=10", "vqxRecv.Port=20999"}), true);

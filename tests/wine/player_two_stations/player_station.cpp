@@ -227,12 +227,8 @@ void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& 
 }
 
 // Full screen: a maximised popup without menu and bars over the whole screen, topmost; windowed: the
-// overlapped window with its menu and bars. Under Wine without a window manager a window maximised from its
-// normal state moves to the corner but keeps its size; that is allowed and reported, and the layout is then
-// checked for the area the window really has.
+// overlapped window with its menu and bars.
 void CheckFullScreenWindow(const PlayerWindows& player, bool on) {
-    gui::Flush(player.main);
-    Sleep(500);  // Wine settles the maximised size after the switch
     gui::Flush(player.main);
     RECT r{};
     GetWindowRect(player.main, &r);
@@ -240,13 +236,11 @@ void CheckFullScreenWindow(const PlayerWindows& player, bool on) {
     const LONG exStyle = GetWindowLongW(player.main, GWL_EXSTYLE);
     const bool covers = r.left == 0 && r.top == 0 && r.right == GetSystemMetrics(SM_CXSCREEN) &&
                         r.bottom == GetSystemMetrics(SM_CYSCREEN);
-    const bool corner = r.left == 0 && r.top == 0;
     const bool bars = IsWindowVisible(player.Toolbar()) && IsWindowVisible(player.StatusBar());
     const bool full = (style & WS_POPUP) && (style & WS_MAXIMIZE) && (style & WS_CAPTION) != WS_CAPTION &&
-                      !GetMenu(player.main) && !bars && (exStyle & WS_EX_TOPMOST) && corner;
+                      !GetMenu(player.main) && !bars && (exStyle & WS_EX_TOPMOST) && covers;
     const bool windowed = (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW && GetMenu(player.main) && bars &&
                           !(exStyle & WS_EX_TOPMOST);
-    if (on && full && !covers) Report("full screen", "Wine left the window its windowed size " + RectText(r));
     if (on ? !full : !windowed) {
         char detail[256];
         std::snprintf(detail, sizeof detail, "main window %s, style %08lx, extended style %08lx, menu %s, bars %s",

@@ -66,6 +66,11 @@ run_case() {  # run_case RESOLUTION FIRST(0|1)
 }
 
 # Cases as RESOLUTION:FIRST: 640x480 with the first-case checks, 800x600 (coded 800x608), 1280x720.
+# The display has no window manager: the player's windows are unmanaged, so that Wine draws their frames
+# itself and sizes a maximised window at once instead of waiting for a manager that never answers.
+"$VQX_STATION_SCRIPT" B "$VQX_WINE" reg add 'HKCU\Software\Wine\AppDefaults\vqxPlayer.exe\X11 Driver' \
+    /v Managed /d N /f > /dev/null 2>&1 || echo "player_two_stations: could not make the player unmanaged" >&2
+
 status=0
 for c in ${VQX_PLAYER_CASES:-1:1 2:0 5:0}; do
     run_case "${c%%:*}" "${c##*:}" || status=1

@@ -33,8 +33,12 @@ public:
     // Comparison ignoring letter case by the system's rules.
     int CompareNoCase(const wchar_t* text) const;
 
-    // printf-style formatting with the platform's wide rules (%s takes a wide text).
-    void Format(const wchar_t* format, ...);
+    // printf-style formatting with the platform's wide rules (%s takes a wide text); a CString argument
+    // goes in as its text.
+    template <class... Arguments>
+    void Format(const wchar_t* format, const Arguments&... arguments) {
+        FormatTexts(format, FormatArgument(arguments)...);
+    }
     void FormatV(const wchar_t* format, va_list arguments);
 
     // Loads string resource id from the module (from the application's resources without one);
@@ -50,6 +54,13 @@ public:
     void ReleaseBuffer(int newLength = -1);
 
 private:
+    static const wchar_t* FormatArgument(const CString& text) { return text.GetString(); }
+    template <class T>
+    static const T& FormatArgument(const T& value) {
+        return value;
+    }
+    void FormatTexts(const wchar_t* format, ...);
+
     std::wstring m_text;
 };
 

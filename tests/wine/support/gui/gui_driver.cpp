@@ -172,6 +172,12 @@ HWND Program::WaitForMessageBox(const wchar_t* caption, DWORD timeoutMs) const {
 
 // --- helpers --------------------------------------------------------------------------------------------------
 
+bool UseWineFramedWindows(const std::wstring& programFileName) {
+    std::wstring key = L"Software\\Wine\\AppDefaults\\" + programFileName + L"\\X11 Driver";
+    const wchar_t value[] = L"N";
+    return RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"Managed", REG_SZ, value, sizeof(value)) == ERROR_SUCCESS;
+}
+
 std::wstring ExecutableFolder() {
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -258,8 +264,32 @@ void PressKey(HWND window, UINT virtualKey) {
     PostMessageW(window, WM_KEYUP, virtualKey, up);
 }
 
+bool PressChord(HWND window, const std::vector<UINT>& virtualKeys) {
+    if (!Activate(window)) return false;
+    std::vector<INPUT> inputs;
+    auto key = [&](UINT virtualKey, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = static_cast<WORD>(virtualKey);
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (UINT virtualKey : virtualKeys) key(virtualKey, 0);
+    for (auto it = virtualKeys.rbegin(); it != virtualKeys.rend(); ++it) key(*it, KEYEVENTF_KEYUP);
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
+}
+
+bool ChooseCommand(HWND window, WORD id) { return window && PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
 void TypeText(HWND window, const std::wstring& text) {
     for (wchar_t character : text) PostMessageW(window, WM_CHAR, character, 1);
+}
+
+bool Activate(HWND window) {
+    if (!window || !SetForegroundWindow(window)) return false;
+    Flush(window);
+    return GetForegroundWindow() == window;
 }
 
 HWND FocusedWindow(HWND anyWindowOfThread) {
@@ -413,17 +443,27 @@ std::wstring StatusBarText(HWND bar, int part) {
 
 // --- message boxes --------------------------------------------------------------------------------------------
 
+namespace {
+
+bool IsIcon(HWND control) { return (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON; }
+
+// The first static control of the box that passes the test, else null.
+HWND FindStatic(HWND box, const std::function<bool(HWND)>& test) {
+    for (int i = 0;; ++i) {
+        HWND control = FindDescendant(box, L"Static", i);
+        if (!control || test(control)) return control;
+    }
+}
+
+}  // namespace
+
 std::wstring MessageBoxText(HWND box) {
     // The box's text is its static control 0xFFFF; else the first static with text that is no icon.
     if (HWND text = GetDlgItem(box, 0xFFFF)) return Text(text);
-    for (int i = 0;; ++i) {
-        HWND control = FindDescendant(box, L"Static", i);
-        if (!control) return {};
-        if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
-        std::wstring text = Text(control);
-        if (!text.empty()) return text;
-    }
+    return Text(FindStatic(box, [](HWND control) { return !IsIcon(control) && !Text(control).empty(); }));
 }
+
+bool MessageBoxHasIcon(HWND box) { return FindStatic(box, &IsIcon) != nullptr; }
 
 bool DismissMessageBox(HWND box, int buttonId) {
     HWND button = GetDlgItem(box, buttonId);
@@ -464,6 +504,21 @@ bool SaveScreenshot(HWND window, const std::wstring& pngPath) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return saved;
+}
+
+std::wstring ScreenshotPath(const std::wstring& name) {
+    wchar_t folder[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableW(L"VQX_SCREENSHOT_DIR", folder, MAX_PATH);
+    std::wstring path;
+    if (length > 0 && length < MAX_PATH) {
+        path = folder;
+        if (path[0] == L'/') path = L"Z:" + path;
+        if (path.back() != L'\\' && path.back() != L'/') path += L'\\';
+    } else {
+        GetTempPathW(MAX_PATH, folder);
+        path = folder;
+    }
+    return path + name;
 }
 
 }  // namespace vqx_test::gui

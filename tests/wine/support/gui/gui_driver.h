@@ -47,6 +47,12 @@ private:
     PROCESS_INFORMATION m_info{};
 };
 
+// Under Wine: lets the program's windows go unmanaged, framed by Wine itself, for programs started from now
+// on. With no window manager on the display, a managed window that is hidden or destroyed waits 2 seconds
+// for the manager, and has no caption in screenshots. Takes the program's file name ("x.exe"); no effect
+// on Windows.
+bool UseWineFramedWindows(const std::wstring& programFileName);
+
 // The folder of the test executable, with a trailing backslash (programs under test are built beside it).
 std::wstring ExecutableFolder();
 
@@ -81,8 +87,16 @@ bool MoveSlider(HWND dialog, int id, int position);
 // loop, so Enter and Escape reach the dialog's default and cancel commands); use FocusedWindow for the
 // window that would get them.
 void PressKey(HWND window, UINT virtualKey);
+// A chord as the keyboard gives it (Alt+F4, Ctrl+Enter: modifiers first): the window is activated and the
+// keys go through the system's input queue, so accelerators and the system keys see the modifiers.
+bool PressChord(HWND window, const std::vector<UINT>& virtualKeys);
+// The WM_COMMAND of a menu item or accelerator with this id (no control), as choosing the item gives it.
+bool ChooseCommand(HWND window, WORD id);
 // WM_CHAR for each character.
 void TypeText(HWND window, const std::wstring& text);
+// Makes the top-level window the active one, as a click on its caption does (a dialog gives the focus back
+// to the control that had it).
+bool Activate(HWND window);
 // The window that has the keyboard focus in the thread of the given window.
 HWND FocusedWindow(HWND anyWindowOfThread);
 
@@ -114,11 +128,16 @@ int IpAddress(HWND control, DWORD* address);
 
 // --- message boxes ----------------------------------------------------------------------------------------
 std::wstring MessageBoxText(HWND box);
+// Whether the box shows an icon (error, warning, information, question).
+bool MessageBoxHasIcon(HWND box);
 // Clicks the box's button (IDOK, IDCANCEL, IDYES, ...) and waits until the box is gone.
 bool DismissMessageBox(HWND box, int buttonId);
 
 // --- pictures ---------------------------------------------------------------------------------------------
 // What the screen shows of the window (the whole screen for null), as a PNG file.
 bool SaveScreenshot(HWND window, const std::wstring& pngPath);
+// Where a test keeps its screenshot of this name: the folder named by VQX_SCREENSHOT_DIR (a Unix path is
+// taken on drive Z:), else the temporary folder.
+std::wstring ScreenshotPath(const std::wstring& name);
 
 }  // namespace vqx_test::gui
