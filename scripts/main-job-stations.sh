@@ -41,14 +41,15 @@ wait_end() {
 }
 
 # The display has no window manager: the windows are unmanaged, so that Wine draws their frames itself.
-# The sender's dialog is laid out for "MS UI Gothic", which Wine lacks: IPA P Gothic has its metrics.
+# The sender's dialog is laid out for "MS UI Gothic", a font of Japanese systems, which Wine lacks: it is
+# drawn with IPA P Gothic, of the same metrics (as in the sender's tests).
 cat > "$work/display.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
 
-[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "MS UI Gothic"="IPAPGothic"
 REG
 # Wine's own fonts (the caption buttons' Marlett among them) are in no folder that it searches here.
