@@ -20,6 +20,7 @@ fi
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine64 wine fonts-wine xvfb imagemagick
+    fonts-ipafont-gothic
     nasm cmake ninja-build clang libclang-rt-14-dev llvm
     libgtest-dev googletest
     iproute2 dpkg-dev pkg-config make xz-utils locales

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
 
 #include "core/picture_sizes.h"
 #include "gui_driver.h"
+#include "player_windows.h"
 #include "resource.h"
 #include "shown_video.h"
 #include "station_clock.h"
@@ -56,25 +56,6 @@ std::string Narrow(const std::wstring& text) {
 }
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-// The player's main window with its bars and, once receiving runs, the video window.
-struct PlayerWindows {
-    HWND main;
-    HWND Toolbar() const { return FindWindowExW(main, nullptr, TOOLBARCLASSNAMEW, nullptr); }
-    HWND StatusBar() const { return FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr); }
-    // The child that is neither bar.
-    HWND Video() const {
-        for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            if (child != Toolbar() && child != StatusBar()) return child;
-        return nullptr;
-    }
-    // Read without a message, so that a player busy probing the stream does not hold up the sampling.
-    std::wstring Title() const {
-        wchar_t title[256] = {};
-        GetWindowTextW(main, title, 256);
-        return title;
-    }
-};
 
 void Report(const char* what, const std::string& detail) {
     std::printf("player: %s: %s: %s\n", g_case, what, detail.c_str());
@@ -229,9 +210,7 @@ void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& 
     ShownMeasure m{};
     const bool read = gui::WaitUntil(
         [&] {
-            const std::uint64_t now = NowMs();
-            const std::uint64_t since = std::max(paintedSince, now - kLiveMs);
-            return MeasureShownVideo(player.Video(), g_sizes, &m) && PaintTime(m.counter, now) >= since;
+            return ShowsPictureSince(player.Video(), g_sizes, std::max(paintedSince, NowMs() - kLiveMs), &m);
         },
         kShownWithinMs);
     const RECT& p = m.placed;
@@ -304,13 +283,7 @@ void ClosePlayer(gui::Program& program, const PlayerWindows& player) {
 // Distinct pictures shown per second over `ms` must reach half the sent rate; the status bar's frame-rate
 // text is reported (under Wine the Video Renderer reports no average frame rate, so it reads 0.00).
 void CheckFrameRate(const PlayerWindows& player, DWORD ms) {
-    std::set<std::uint32_t> seen;
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        ShownMeasure m{};
-        if (MeasureShownVideo(player.Video(), g_sizes, &m)) seen.insert(m.counter);
-    }
-    const double rate = seen.empty() ? 0.0 : (seen.size() - 1) * 1000.0 / ms;
+    const double rate = ShownPictureRate(player.Video(), g_sizes, ms);
     char detail[64];
     std::snprintf(detail, sizeof detail, "%.2f pictures/s shown", rate);
     Report("frame rate", detail);

@@ -1,8 +1,10 @@
 #include "shown_video.h"
 
 #include <algorithm>
+#include <set>
 
 #include "dib_image.h"
+#include "station_clock.h"
 
 namespace e2e {
 namespace {
@@ -53,6 +55,20 @@ bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measu
     vqx::test::RenderShownPicture(source.View(), geometry, expected.View());
     measure->psnr = vqx::test::Psnr(Part(shown.View(), vx, vy, vw, vh), Part(expected.View(), vx, vy, vw, vh));
     return true;
+}
+
+bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since, ShownMeasure* measure) {
+    return MeasureShownVideo(video, sizes, measure) && PaintTime(measure->counter, NowMs()) >= since;
+}
+
+double ShownPictureRate(HWND video, const StreamSizes& sizes, DWORD ms) {
+    std::set<std::uint32_t> seen;
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        ShownMeasure m{};
+        if (MeasureShownVideo(video, sizes, &m)) seen.insert(m.counter);
+    }
+    return seen.empty() ? 0.0 : (seen.size() - 1) * 1000.0 / ms;
 }
 
 }  // namespace e2e

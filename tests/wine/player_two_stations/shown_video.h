@@ -25,4 +25,10 @@ struct StreamSizes {
 // False when nothing of the window is visible or its bar code cannot be read.
 bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measure);
 
+// The window shows a picture painted at or after `since` (the stations' clock, NowMs).
+bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since, ShownMeasure* measure);
+
+// Distinct pictures the window shows per second, counted over `ms`.
+double ShownPictureRate(HWND video, const StreamSizes& sizes, DWORD ms);
+
 }  // namespace e2e

@@ -1,5 +1,5 @@
 // The sending station: the moving test picture in a window of the display size, streamed with
-// vqxSendStream until the stop file appears.
+// vqxSendStream until the stop file appears; or only painted, for a sender program that captures it.
 #include "stations.h"
 
 #include <cstdio>
@@ -41,16 +41,46 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcW(window, message, w, l);
 }
 
+// The picture's window at the top-left corner of the display, kept painted while messages are pumped.
+HWND ShowPicture(DibImage& picture) {
+    g_picture = &picture;
+    HWND window = MakeStationWindow(L"vqxTestPicture", PictureProc, picture.View().width, picture.View().height);
+    SetTimer(window, 1, 10, nullptr);
+    return window;
+}
+
+void WaitForStopFile(const Options& options) {
+    const std::string stop = options.Text("stop");
+    for (int waited = 0; waited < 120000 && !FileExists(stop); waited += 50) Pump(50);
+}
+
 }  // namespace
+
+int RunPaintStation(const Options& options) {
+    vqx::PictureSizes sizes{};
+    if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
+    DibImage picture(sizes.displayWidth, sizes.displayHeight);
+    if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
+    HWND window = ShowPicture(picture);
+    // Another program captures it as the display shows it: above that program's windows, where asked.
+    SetWindowPos(window, HWND_TOPMOST, options.Number("left"), options.Number("top"), 0, 0,
+                 SWP_NOSIZE | SWP_NOACTIVATE);
+    Pump(300);
+    std::printf("paint: the test picture at %dx%d\n", sizes.displayWidth, sizes.displayHeight);
+    std::fflush(stdout);
+    if (!options.Text("ready").empty()) WriteNumberFile(options.Text("ready"), NowMs());
+    WaitForStopFile(options);
+    DestroyWindow(window);
+    g_picture = nullptr;
+    return Faults() == 0 ? 0 : 1;
+}
 
 int RunSendStation(const Options& options) {
     vqx::PictureSizes sizes{};
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
     DibImage picture(sizes.displayWidth, sizes.displayHeight);
     if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
-    g_picture = &picture;
-    HWND window = MakeStationWindow(L"vqxTestPicture", PictureProc, sizes.displayWidth, sizes.displayHeight);
-    SetTimer(window, 1, 10, nullptr);
+    HWND window = ShowPicture(picture);
 
     vqxHandle handle = vqxOpen();
     if (!handle) return Fault("vqxOpen failed"), 1;
@@ -82,8 +112,7 @@ int RunSendStation(const Options& options) {
     std::fflush(stdout);
     if (!options.Text("started").empty()) WriteNumberFile(options.Text("started"), startedAt);
 
-    const std::string stop = options.Text("stop");
-    for (int waited = 0; waited < 120000 && !FileExists(stop); waited += 50) Pump(50);
+    WaitForStopFile(options);
     float rate = -1.0f;
     vqxGetAvgFrameRate(handle, &rate);
     std::printf("send: the send filter reports %.2f frames/s\n", rate);

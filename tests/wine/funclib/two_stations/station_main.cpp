@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     const std::string role = argc > 1 ? argv[1] : "";
     if (role == "send") return e2e::RunSendStation(options);
     if (role == "show") return e2e::RunShowStation(options);
-    std::fprintf(stderr, "usage: vqx_e2e_station send|show --name=value...\n");
+    if (role == "paint") return e2e::RunPaintStation(options);
+    std::fprintf(stderr, "usage: vqx_e2e_station send|show|paint --name=value...\n");
     return 2;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The two roles of the end-to-end station program and what they share.
+// The roles of the end-to-end station program and what they share.
 #include <windows.h>
 
 #include <cstdint>
@@ -33,6 +33,7 @@ void WriteNumberFile(const std::string& path, std::uint64_t value);
 bool ReadNumberFile(const std::string& path, std::uint64_t* value);
 
 int RunSendStation(const Options& options);
+int RunPaintStation(const Options& options);
 int RunShowStation(const Options& options);
 
 }  // namespace e2e

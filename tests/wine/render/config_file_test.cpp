@@ -1,0 +1,291 @@
+// Save and Load of the configuration file, and the unattended start from a file named on the command line.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "expected_texts.h"
+#include "render_test_support.h"
+#include "sender_session.h"
+
+namespace {
+
+using render_test::LaunchOptions;
+using render_test::SenderSession;
+using render_test::ShownBox;
+
+struct Entry {
+    std::wstring section, key, value;
+    bool operator==(const Entry& other) const {
+        return section == other.section && key == other.key && value == other.value;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
+    return out << std::string(e.section.begin(), e.section.end()) << "/" << std::string(e.key.begin(), e.key.end())
+               << "=" << std::string(e.value.begin(), e.value.end());
+}
+
+// The keys of an ini file in file order.
+std::vector<Entry> ReadEntries(const std::wstring& path) {
+    std::vector<Entry> entries;
+    const std::wstring text = render_test::ReadTextFile(path);
+    std::wstring section;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == L'\r' || line.back() == L' '))
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (line.front() == L'[') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const size_t equals = line.find(L'=');
+        entries.push_back({section, line.substr(0, equals), equals == std::wstring::npos ? L"" : line.substr(equals + 1)});
+    }
+    return entries;
+}
+
+// A configuration file with every key; `changes` replace values by key.
+std::string ConfigText(const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections = {
+        {"vqxDeskCap",
+         {{"FPS", "15"}, {"Width", "640"}, {"Height", "480"}, {"Mouse", "0"}, {"WinTitle", ""}, {"WinFile", ""},
+          {"TrimT", "0"}, {"TrimL", "0"}, {"TrimB", "0"}, {"TrimR", "0"}, {"Select", "0"}}},
+        {"vqxEncoder", {{"Bitrate", "8000000"}}},
+        {"vqxDataSend",
+         {{"Port", "20487"}, {"IP", "198.18.0.2"}, {"TTL", "1"}, {"LocalIP", "127.0.0.1"}, {"MulticastEnable", "1"},
+          {"MultiIP", "239.192.19.100"}}},
+        {"vqxUtility", {{"NIC", ""}, {"RSW", "0"}}},
+    };
+    std::string text;
+    for (auto& section : sections) {
+        text += "[" + section.first + "]\r\n";
+        for (auto& key : section.second) {
+            for (const auto& change : changes)
+                if (change.first == key.first)
+                    key.second = change.second;
+            text += key.first + "=" + key.second + "\r\n";
+        }
+    }
+    return text;
+}
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_folder = render_test::MakeFolder(L"vqxConfig"); }
+    void TearDown() override { render_test::RemoveFolder(m_folder); }
+    std::wstring File(const wchar_t* name) const { return m_folder + L"\\" + name; }
+    std::wstring Write(const wchar_t* name, const std::string& text) const {
+        render_test::WriteTextFile(File(name), text);
+        return File(name);
+    }
+    static LaunchOptions CommandLine(const std::wstring& path) {
+        LaunchOptions options;
+        options.argument = L"\"" + path + L"\"";
+        return options;
+    }
+    static void ExpectBox(SenderSession& sender, UINT textId) {
+        ShownBox box;
+        ASSERT_TRUE(sender.WaitForBox(box)) << "no box " << textId;
+        EXPECT_EQ(box.text, render_test::ExpectedText(textId, false));
+        EXPECT_EQ(box.caption, render_test::ExpectedText(textId + 1, false));
+        sender.Dismiss(box);
+    }
+    // Save through the file dialog into `path`.
+    static void Save(SenderSession& sender, const std::wstring& path) {
+        sender.Click(1014);
+        ShownBox dialog;
+        ASSERT_TRUE(sender.WaitForBox(dialog)) << "no file dialog";
+        ASSERT_TRUE(dialog.text.empty()) << "a message instead of the file dialog";
+        sender.ChooseFile(dialog, path);
+        ExpectBox(sender, 550);
+    }
+    static void Load(SenderSession& sender, const std::wstring& path) {
+        sender.Click(1037);
+        ShownBox dialog;
+        ASSERT_TRUE(sender.WaitForBox(dialog)) << "no file dialog";
+        ASSERT_TRUE(dialog.text.empty()) << "a message instead of the file dialog";
+        sender.ChooseFile(dialog, path);
+        EXPECT_TRUE(sender.NoBox());
+    }
+    static bool Sent(const SenderSession& sender, const std::string& prefix) {
+        for (const std::string& call : sender.Calls())
+            if (call.compare(0, prefix.size(), prefix) == 0)
+                return true;
+        return false;
+    }
+
+    std::wstring m_folder;
+};
+
+TEST_F(ConfigFileTest, SaveWritesTheTwentyKeysInOrder) {
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    sender.Click(1002);
+    sender.SetText(1024, L"4");
+    Save(sender, File(L"saved.ini"));
+    const std::vector<Entry> expected = {
+        {L"vqxDeskCap", L"FPS", L"15"},        {L"vqxDeskCap", L"Width", L"640"},
+        {L"vqxDeskCap", L"Height", L"480"},    {L"vqxDeskCap", L"Mouse", L"0"},
+        {L"vqxDeskCap", L"WinTitle", L""},     {L"vqxDeskCap", L"WinFile", L""},
+        {L"vqxDeskCap", L"TrimT", L"4"},       {L"vqxDeskCap", L"TrimL", L"0"},
+        {L"vqxDeskCap", L"TrimB", L"0"},       {L"vqxDeskCap", L"TrimR", L"0"},
+        {L"vqxDeskCap", L"Select", L"0"},      {L"vqxEncoder", L"Bitrate", L"8000000"},
+        {L"vqxDataSend", L"Port", L"20487"},   {L"vqxDataSend", L"IP", L""},
+        {L"vqxDataSend", L"TTL", L"1"},        {L"vqxDataSend", L"LocalIP", L""},
+        {L"vqxDataSend", L"MulticastEnable", L"1"}, {L"vqxDataSend", L"MultiIP", L"239.192.19.100"},
+        {L"vqxUtility", L"NIC", L""},          {L"vqxUtility", L"RSW", L"0"},
+    };
+    EXPECT_EQ(ReadEntries(File(L"saved.ini")), expected);
+    EXPECT_TRUE(sender.Calls().empty());
+}
+
+TEST_F(ConfigFileTest, SavedSettingsLoadBackIntoTheSameControls) {
+    const std::wstring path = File(L"round.ini");
+    {
+        SenderSession sender;
+        ASSERT_TRUE(sender.Started());
+        sender.Click(1002);
+        sender.Slide(1063, 4);
+        sender.Select(1015, 12);  // "C"
+        sender.Select(1010, 19);  // 20 frames per second
+        sender.Click(1009);
+        Save(sender, path);
+    }
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    sender.Click(1013);
+    Load(sender, path);
+    EXPECT_EQ(sender.Position(1063), 4);
+    EXPECT_EQ(sender.Text(1064), L"1280x720 (16:9)");
+    EXPECT_EQ(sender.Selection(1015), 12);
+    EXPECT_EQ(sender.Selection(1010), 19);
+    EXPECT_TRUE(sender.Checked(1012));
+    EXPECT_FALSE(sender.Checked(1013));
+    EXPECT_TRUE(sender.Checked(1002));
+    EXPECT_TRUE(sender.Checked(1009));
+    EXPECT_FALSE(sender.Enabled(1053));
+    EXPECT_TRUE(sender.Calls().empty());
+}
+
+TEST_F(ConfigFileTest, AnUnknownSizeLoadsAsTheFirstPosition) {
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    sender.Slide(1063, 3);
+    Load(sender, Write(L"odd.ini", ConfigText({{"Width", "1280"}, {"Height", "1024"}})));
+    EXPECT_EQ(sender.Position(1063), 0);
+    EXPECT_EQ(sender.Text(1064), L"640x480 (4:3)");
+}
+
+TEST_F(ConfigFileTest, ABitRateAboveTheSliderIsSentWhileSaveWritesTheSlidersValue) {
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    Load(sender, Write(L"fast.ini", ConfigText({{"Bitrate", "20000000"}})));
+    EXPECT_EQ(sender.Position(1031), 8);
+    EXPECT_EQ(sender.Text(1032), L"20000 [KB/sec]");
+    sender.Click(1018);
+    EXPECT_TRUE(Sent(sender, "set 4 4 bitRate=20000000"));
+    sender.Click(1019);
+    Save(sender, File(L"after.ini"));
+    bool found = false;
+    for (const Entry& e : ReadEntries(File(L"after.ini")))
+        if (e.key == L"Bitrate") {
+            EXPECT_EQ(e.value, L"8000000");
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ConfigFileTest, ARateAboveTheCeilingIsShownAndSentUntilTheListOpens) {
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    Load(sender, Write(L"rate.ini", ConfigText({{"FPS", "30"}, {"Width", "1920"}, {"Height", "1080"}})));
+    EXPECT_EQ(sender.Position(1063), 5);
+    EXPECT_EQ(sender.Selection(1010), 29);
+    sender.Click(1018);
+    EXPECT_TRUE(Sent(sender, "set 1 28 frameRate=30 "));
+    sender.Click(1019);
+    sender.DropDown(1010);
+    EXPECT_EQ(sender.Items(1010).size(), 10u);
+    EXPECT_EQ(sender.Selection(1010), 9);
+}
+
+TEST_F(ConfigFileTest, MissingKeysReadAsZeroEmptyAndTheLoopbackAddress) {
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    Load(sender, Write(L"sparse.ini", "[vqxDeskCap]\r\nFPS=12\r\nSelect=0\r\n"));
+    EXPECT_EQ(sender.Selection(1010), 11);
+    EXPECT_EQ(sender.Text(1017), L"0");
+    EXPECT_EQ(sender.Text(1034), L"0");
+    EXPECT_EQ(sender.Text(1036), L"127.0.0.1");  // no adapter in this station replaces it
+    EXPECT_EQ(sender.Text(1041), L"");
+    EXPECT_TRUE(sender.Checked(1013));  // MulticastEnable 0
+    EXPECT_EQ(sender.Text(1032), L"0 [KB/sec]");
+}
+
+TEST_F(ConfigFileTest, AMissingCommandLineFileWarnsAndOpensWithTheDefaults) {
+    SenderSession sender(CommandLine(File(L"absent.ini")));
+    ASSERT_TRUE(sender.Started());
+    ShownBox box;
+    ASSERT_TRUE(sender.WaitForBox(box));
+    EXPECT_EQ(box.text, L"Fail to Start automatically");
+    EXPECT_EQ(box.caption, L"Error");
+    EXPECT_TRUE(box.hasIcon);
+    sender.Dismiss(box);
+    EXPECT_TRUE(sender.Enabled(1018));
+    EXPECT_TRUE(sender.Checked(1000));  // the defaults: application mode, multi mode, 15 frames per second
+    EXPECT_TRUE(sender.Checked(1012));
+    EXPECT_EQ(sender.Selection(1010), 14);
+    EXPECT_EQ(sender.Text(1017), L"20487");
+    EXPECT_TRUE(sender.Calls().empty());
+}
+
+TEST_F(ConfigFileTest, AValidCommandLineFileStartsSendingMinimisedThenStopLetsLoadAsk) {
+    const std::wstring path =
+        Write(L"auto.ini", ConfigText({{"MulticastEnable", "1"}, {"RSW", "3"}, {"Width", "800"}, {"Height", "600"}}));
+    SenderSession sender(CommandLine(path));
+    ASSERT_TRUE(sender.Started());
+    ASSERT_TRUE(vqx_test::gui::WaitUntil([&] { return !sender.Enabled(1018); }, 5000));
+    // The dialog was minimised when the stream started (Wine shows a dialog minimised before its first
+    // showing as a normal window afterwards, so the state is taken at the start of the stream).
+    EXPECT_TRUE(Sent(sender, "sender minimised=1"));
+    EXPECT_TRUE(sender.NoBox());
+    EXPECT_TRUE(Sent(sender, "set 1 28 frameRate=15 showCursor=0 trimLeft=0 trimTop=0 trimRight=0 trimBottom=0 "
+                             "resolutionIndex=2"));
+    EXPECT_TRUE(Sent(sender, "set 2 36 destinationAddress=239.192.19.100 channel=3 "));
+    EXPECT_TRUE(Sent(sender, "send window=desktop"));
+    sender.Click(1019);
+    // Stop forgets the command-line file: Load asks for one; Cancel leaves the controls as they are.
+    sender.Click(1037);
+    ShownBox dialog;
+    ASSERT_TRUE(sender.WaitForBox(dialog));
+    EXPECT_TRUE(dialog.text.empty());
+    sender.Dismiss(dialog, IDCANCEL);
+    EXPECT_TRUE(sender.NoBox());
+    EXPECT_EQ(sender.Position(1063), 2);
+    EXPECT_EQ(sender.Selection(1015), 3);
+}
+
+TEST_F(ConfigFileTest, AnUnattendedStartWithoutItsWindowRestoresTheDialog) {
+    const std::wstring path = Write(
+        L"window.ini", ConfigText({{"Select", "1"}, {"WinTitle", "No Such Window"}, {"WinFile", "none.exe"}}));
+    SenderSession sender(CommandLine(path));
+    ASSERT_TRUE(sender.Started());
+    ExpectBox(sender, 1512);
+    ExpectBox(sender, 320);
+    EXPECT_FALSE(IsIconic(sender.Dialog()));
+    EXPECT_TRUE(sender.Enabled(1018));
+    EXPECT_TRUE(sender.Calls().empty());
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Station A's picture for the sender under test: the moving test picture (its frame counter on the shared
+// clock) in a borderless window of the display size, titled "vqxRenderPicture", until the stop file appears.
+//   render_picture_station.exe WIDTH HEIGHT STOP_FILE
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "dib_image.h"
+#include "popup_window.h"
+#include "station_clock.h"
+
+namespace {
+
+e2e::DibImage* g_picture = nullptr;
+std::uint32_t g_shownCounter = 0xFFFFFFFF;
+
+void PaintPicture(HWND window) {
+    const std::uint32_t counter = e2e::CounterAt(e2e::NowMs());
+    if (counter != g_shownCounter) {
+        g_shownCounter = counter;
+        vqx::test::DrawTestPicture(counter, g_picture->View());
+        GdiFlush();
+    }
+    HDC dc = GetDC(window);
+    BitBlt(dc, 0, 0, g_picture->View().width, g_picture->View().height, g_picture->Dc(), 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+}
+
+LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_TIMER && w == 2) {
+        // Another program's window is captured from the screen: the picture stays the active window on top,
+        // above the sender's dialog (which Wine shows again after its set-up minimised it).
+        if (GetForegroundWindow() != window) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(window);
+        }
+        return 0;
+    }
+    if (message == WM_TIMER) {
+        if (e2e::CounterAt(e2e::NowMs()) != g_shownCounter)
+            PaintPicture(window);
+        return 0;
+    }
+    if (message == WM_PAINT) {
+        ValidateRect(window, nullptr);
+        PaintPicture(window);
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4)
+        return std::fprintf(stderr, "usage: render_picture_station WIDTH HEIGHT STOP_FILE\n"), 2;
+    const int width = std::atoi(argv[1]);
+    const int height = std::atoi(argv[2]);
+    e2e::DibImage picture(width, height);
+    if (!picture.IsValid())
+        return std::fprintf(stderr, "picture: no bitmap\n"), 1;
+    g_picture = &picture;
+    HWND window = MakePopupWindow(L"vqxRenderPicture", PictureProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
+                                  0, 0, width, height);
+    SetTimer(window, 1, 10, nullptr);
+    SetTimer(window, 2, 250, nullptr);
+    std::printf("picture: %dx%d up\n", width, height);
+    std::fflush(stdout);
+    for (;;) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+        if (GetFileAttributesA(argv[3]) != INVALID_FILE_ATTRIBUTES)
+            break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    DestroyWindow(window);
+    g_picture = nullptr;
+    return 0;
+}

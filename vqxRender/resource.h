@@ -1,0 +1,108 @@
+// Resource ids of the sender utility, shared by its resource script, its language libraries and its code.
+// Preprocessor definitions only, so that the resource compiler reads this file too.
+#ifndef VQX_RENDER_RESOURCE_H
+#define VQX_RENDER_RESOURCE_H
+
+#define IDD_VQXRENDER_DIALOG 102
+#define IDR_MAINFRAME 128
+
+// Strings: title and control texts.
+#define IDS_TITLE 100
+#define IDS_RUNNING 200
+#define IDS_START 510
+#define IDS_STOP 511
+#define IDS_LOAD 520
+#define IDS_SAVE 521
+#define IDS_CAPTURE_GROUP 1100
+#define IDS_FRAME_RATE 1102
+#define IDS_FULL_SCREEN 1110
+#define IDS_APPLICATION 1111
+#define IDS_SHOW_CURSOR 1112
+#define IDS_ICON_VIEW 1201
+#define IDS_DETAIL_VIEW 1202
+#define IDS_LIST_VIEW 1203
+#define IDS_UPDATE 1204
+#define IDS_COLUMN_APPLICATION 1205
+#define IDS_COLUMN_TITLE 1206
+#define IDS_COLUMN_FILE 1207
+#define IDS_COLUMN_SIZE 1208
+#define IDS_TRIMMING 1310
+#define IDS_TRIM_TOP 1311
+#define IDS_TRIM_RIGHT 1312
+#define IDS_TRIM_LEFT 1313
+#define IDS_TRIM_BOTTOM 1314
+#define IDS_RESOLUTION 1400
+#define IDS_BITRATE 2000
+#define IDS_NETWORK 3000
+#define IDS_SINGLE 3100
+#define IDS_MULTI 3101
+#define IDS_DEVICE_GROUP 3300
+#define IDS_PORT 3301
+#define IDS_SEARCH 3310
+#define IDS_GROUP_ID 3320
+
+// Strings: message boxes; the caption of text n is string n + 1.
+#define IDS_MSG_AUTO_START_FAILED 310
+#define IDS_MSG_INVALID_WINDOW 312
+#define IDS_MSG_RECHECK_CONFIG 320
+#define IDS_MSG_REBOOT 330
+#define IDS_MSG_START_FAILED 350
+#define IDS_MSG_SAVED 550
+#define IDS_MSG_NO_APP_WINDOW 1512
+#define IDS_MSG_INVALID_ADDRESS 3510
+#define IDS_MSG_INVALID_PORT 3530
+
+// Controls of dialog 102.
+#define IDC_APPLICATION 1000
+#define IDC_FULL_SCREEN 1002
+#define IDC_SHOW_CURSOR 1009
+#define IDC_FPS 1010
+#define IDC_MULTI 1012
+#define IDC_SINGLE 1013
+#define IDC_SAVE 1014
+#define IDC_GROUP_ID 1015
+#define IDC_IP_PRESET 1016
+#define IDC_PORT 1017
+#define IDC_START 1018
+#define IDC_STOP 1019
+#define IDC_UPDATE 1020
+#define IDC_DESKTOP_INFO_TEXT 1021
+#define IDC_SEARCH 1022
+#define IDC_TRIM_TOP 1024
+#define IDC_TRIM_BOTTOM 1025
+#define IDC_TRIM_LEFT 1026
+#define IDC_TRIM_RIGHT 1027
+#define IDC_ADAPTER 1028
+#define IDC_BITRATE 1031
+#define IDC_BITRATE_TEXT 1032
+#define IDC_TTL 1034
+#define IDC_LOCAL_ADDRESS 1036
+#define IDC_LOAD 1037
+#define IDC_CAPTURE_GROUP 1039
+#define IDC_NETWORK_GROUP 1040
+#define IDC_MULTICAST_ADDRESS 1041
+#define IDC_FPS_LABEL 1042
+#define IDC_TRIM_GROUP 1043
+#define IDC_BITRATE_LABEL 1044
+#define IDC_DEVICE_GROUP 1045
+#define IDC_PORT_LABEL 1046
+#define IDC_TRIM_TOP_LABEL 1047
+#define IDC_TRIM_BOTTOM_LABEL 1048
+#define IDC_TRIM_LEFT_LABEL 1049
+#define IDC_TRIM_RIGHT_LABEL 1050
+#define IDC_DESKTOP_INFO 1051
+#define IDC_WINDOW_LIST 1053
+#define IDC_LIST_VIEW 1056
+#define IDC_ICON_VIEW 1057
+#define IDC_DETAIL_VIEW 1058
+#define IDC_RESOLUTION 1063
+#define IDC_RESOLUTION_TEXT 1064
+#define IDC_ADDRESS 1065
+#define IDC_RESOLUTION_LABEL 1066
+#define IDC_GROUP_ID_LABEL 1067
+#define IDC_MEASURED_FPS 1069
+
+// The frame-rate display's timer.
+#define IDT_FRAME_RATE 32770
+
+#endif
