@@ -26,6 +26,7 @@ packages=(
     libswscale-dev libavutil-dev
     libyuv-dev
     libavcodec-dev libswscale-dev libavutil-dev
+    fonts-ipafont-gothic locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -36,4 +37,12 @@ if [ "${#missing[@]}" -gt 0 ] || [ -n "${stamp_update:-}" ]; then
     apt-get update -q
     [ "${#missing[@]}" -gt 0 ] && apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+# The sender's tests run it on a Japanese and on a Chinese system (a Wine process takes its locale from LANG).
+for locale in ja_JP zh_CN; do
+    if ! locale -a 2>/dev/null | grep -qx "$locale.utf8"; then
+        sed -i "s/^# *$locale.UTF-8 UTF-8/$locale.UTF-8 UTF-8/" /etc/locale.gen
+        grep -qx "$locale.UTF-8 UTF-8" /etc/locale.gen || echo "$locale.UTF-8 UTF-8" >> /etc/locale.gen
+        locale-gen >/dev/null
+    fi
+done
 exit 0

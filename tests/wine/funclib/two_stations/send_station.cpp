@@ -5,37 +5,23 @@
 #include <cstdio>
 
 #include "core/picture_sizes.h"
-#include "dib_image.h"
-#include "station_clock.h"
+#include "picture_painter.h"
 #include "vqxFuncLib.h"
 
 namespace e2e {
 namespace {
 
-DibImage* g_picture = nullptr;
-std::uint32_t g_shownCounter = 0xFFFFFFFF;
-
-void PaintPicture(HWND window) {
-    const std::uint32_t counter = CounterAt(NowMs());
-    if (counter != g_shownCounter) {
-        g_shownCounter = counter;
-        vqx::test::DrawTestPicture(counter, g_picture->View());
-        GdiFlush();
-    }
-    HDC dc = GetDC(window);
-    BitBlt(dc, 0, 0, g_picture->View().width, g_picture->View().height, g_picture->Dc(), 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
-}
+PicturePainter* g_painter = nullptr;
 
 // The timer repaints when the counter moves on; a paint message repaints what the window lost.
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_TIMER) {
-        if (CounterAt(NowMs()) != g_shownCounter) PaintPicture(window);
+        g_painter->Tick(window);
         return 0;
     }
     if (message == WM_PAINT) {
         ValidateRect(window, nullptr);
-        PaintPicture(window);
+        g_painter->Paint(window);
         return 0;
     }
     return DefWindowProcW(window, message, w, l);
@@ -48,7 +34,8 @@ int RunSendStation(const Options& options) {
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
     DibImage picture(sizes.displayWidth, sizes.displayHeight);
     if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
-    g_picture = &picture;
+    PicturePainter painter(picture);
+    g_painter = &painter;
     HWND window = MakeStationWindow(L"vqxTestPicture", PictureProc, sizes.displayWidth, sizes.displayHeight);
     SetTimer(window, 1, 10, nullptr);
 
@@ -89,7 +76,7 @@ int RunSendStation(const Options& options) {
     std::printf("send: the send filter reports %.2f frames/s\n", rate);
     if (vqxClose(&handle) != VQX_OK) Fault("vqxClose failed");
     DestroyWindow(window);
-    g_picture = nullptr;
+    g_painter = nullptr;
     return Faults() == 0 ? 0 : 1;
 }
 
