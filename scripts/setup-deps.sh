@@ -35,8 +35,8 @@ if [ "${#missing[@]}" -gt 0 ] || [ -n "${stamp_update:-}" ]; then
     apt-get update -q
     [ "${#missing[@]}" -gt 0 ] && apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-# Locales that tests run Wine under (the player's language library follows the system locale).
-for locale in ko_KR en_GB ja_JP; do
+# Locales that tests run Wine under (the programs' language libraries follow the system locale).
+for locale in ko_KR en_GB ja_JP zh_CN; do
     locale -a 2>/dev/null | grep -qix "$locale.utf8" || localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
 done
 exit 0

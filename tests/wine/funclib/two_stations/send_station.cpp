@@ -6,44 +6,31 @@
 
 #include "core/picture_sizes.h"
 #include "dib_image.h"
+#include "picture_painter.h"
 #include "station_clock.h"
 #include "vqxFuncLib.h"
 
 namespace e2e {
 namespace {
 
-DibImage* g_picture = nullptr;
-std::uint32_t g_shownCounter = 0xFFFFFFFF;
+PicturePainter* g_painter = nullptr;
 
-void PaintPicture(HWND window) {
-    const std::uint32_t counter = CounterAt(NowMs());
-    if (counter != g_shownCounter) {
-        g_shownCounter = counter;
-        vqx::test::DrawTestPicture(counter, g_picture->View());
-        GdiFlush();
-    }
-    HDC dc = GetDC(window);
-    BitBlt(dc, 0, 0, g_picture->View().width, g_picture->View().height, g_picture->Dc(), 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
-}
-
-// The timer repaints when the counter moves on; a paint message repaints what the window lost.
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_TIMER) {
-        if (CounterAt(NowMs()) != g_shownCounter) PaintPicture(window);
+        g_painter->Tick(window);
         return 0;
     }
     if (message == WM_PAINT) {
         ValidateRect(window, nullptr);
-        PaintPicture(window);
+        g_painter->Paint(window);
         return 0;
     }
     return DefWindowProcW(window, message, w, l);
 }
 
 // The picture's window at the top-left corner of the display, kept painted while messages are pumped.
-HWND ShowPicture(DibImage& picture) {
-    g_picture = &picture;
+HWND ShowPicture(PicturePainter& painter, DibImage& picture) {
+    g_painter = &painter;
     HWND window = MakeStationWindow(L"vqxTestPicture", PictureProc, picture.View().width, picture.View().height);
     SetTimer(window, 1, 10, nullptr);
     return window;
@@ -61,7 +48,8 @@ int RunPaintStation(const Options& options) {
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
     DibImage picture(sizes.displayWidth, sizes.displayHeight);
     if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
-    HWND window = ShowPicture(picture);
+    PicturePainter painter(picture);
+    HWND window = ShowPicture(painter, picture);
     // Another program captures it as the display shows it: above that program's windows, where asked.
     SetWindowPos(window, HWND_TOPMOST, options.Number("left"), options.Number("top"), 0, 0,
                  SWP_NOSIZE | SWP_NOACTIVATE);
@@ -71,7 +59,7 @@ int RunPaintStation(const Options& options) {
     if (!options.Text("ready").empty()) WriteNumberFile(options.Text("ready"), NowMs());
     WaitForStopFile(options);
     DestroyWindow(window);
-    g_picture = nullptr;
+    g_painter = nullptr;
     return Faults() == 0 ? 0 : 1;
 }
 
@@ -80,7 +68,8 @@ int RunSendStation(const Options& options) {
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
     DibImage picture(sizes.displayWidth, sizes.displayHeight);
     if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
-    HWND window = ShowPicture(picture);
+    PicturePainter painter(picture);
+    HWND window = ShowPicture(painter, picture);
 
     vqxHandle handle = vqxOpen();
     if (!handle) return Fault("vqxOpen failed"), 1;
@@ -118,7 +107,7 @@ int RunSendStation(const Options& options) {
     std::printf("send: the send filter reports %.2f frames/s\n", rate);
     if (vqxClose(&handle) != VQX_OK) Fault("vqxClose failed");
     DestroyWindow(window);
-    g_picture = nullptr;
+    g_painter = nullptr;
     return Faults() == 0 ? 0 : 1;
 }
 

@@ -6,26 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "dib_image.h"
+#include "picture_painter.h"
 #include "popup_window.h"
-#include "station_clock.h"
 
 namespace {
 
-e2e::DibImage* g_picture = nullptr;
-std::uint32_t g_shownCounter = 0xFFFFFFFF;
-
-void PaintPicture(HWND window) {
-    const std::uint32_t counter = e2e::CounterAt(e2e::NowMs());
-    if (counter != g_shownCounter) {
-        g_shownCounter = counter;
-        vqx::test::DrawTestPicture(counter, g_picture->View());
-        GdiFlush();
-    }
-    HDC dc = GetDC(window);
-    BitBlt(dc, 0, 0, g_picture->View().width, g_picture->View().height, g_picture->Dc(), 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
-}
+e2e::PicturePainter* g_painter = nullptr;
 
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     if (message == WM_TIMER && w == 2) {
@@ -38,13 +24,12 @@ LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
         return 0;
     }
     if (message == WM_TIMER) {
-        if (e2e::CounterAt(e2e::NowMs()) != g_shownCounter)
-            PaintPicture(window);
+        g_painter->Tick(window);
         return 0;
     }
     if (message == WM_PAINT) {
         ValidateRect(window, nullptr);
-        PaintPicture(window);
+        g_painter->Paint(window);
         return 0;
     }
     return DefWindowProcW(window, message, w, l);
@@ -60,7 +45,8 @@ int main(int argc, char** argv) {
     e2e::DibImage picture(width, height);
     if (!picture.IsValid())
         return std::fprintf(stderr, "picture: no bitmap\n"), 1;
-    g_picture = &picture;
+    e2e::PicturePainter painter(picture);
+    g_painter = &painter;
     HWND window = MakePopupWindow(L"vqxRenderPicture", PictureProc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)),
                                   0, 0, width, height);
     SetTimer(window, 1, 10, nullptr);
@@ -76,6 +62,6 @@ int main(int argc, char** argv) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
     DestroyWindow(window);
-    g_picture = nullptr;
+    g_painter = nullptr;
     return 0;
 }
