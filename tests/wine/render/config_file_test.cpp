@@ -276,6 +276,19 @@ TEST_F(ConfigFileTest, AValidCommandLineFileStartsSendingMinimisedThenStopLetsLo
     EXPECT_EQ(sender.Selection(1015), 3);
 }
 
+TEST_F(ConfigFileTest, ACommandLineFileNamedWithoutAFolderIsReadFromTheCurrentFolder) {
+    Write(L"station.ini", ConfigText({{"MulticastEnable", "0"}, {"IP", "198.18.0.7"}, {"FPS", "12"}}));
+    LaunchOptions options;
+    options.argument = L"station.ini";
+    options.workingFolder = m_folder;
+    SenderSession sender(options);
+    ASSERT_TRUE(sender.Started());
+    ASSERT_TRUE(vqx_test::gui::WaitUntil([&] { return !sender.Enabled(1018); }, 5000));
+    EXPECT_TRUE(sender.NoBox());
+    EXPECT_TRUE(Sent(sender, "set 1 28 frameRate=12 "));
+    EXPECT_TRUE(Sent(sender, "set 2 36 destinationAddress=198.18.0.7 "));
+}
+
 TEST_F(ConfigFileTest, AnUnattendedStartWithoutItsWindowRestoresTheDialog) {
     const std::wstring path = Write(
         L"window.ini", ConfigText({{"Select", "1"}, {"WinTitle", "No Such Window"}, {"WinFile", "none.exe"}}));

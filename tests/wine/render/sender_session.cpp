@@ -95,7 +95,8 @@ SenderSession::SenderSession(const LaunchOptions& options) {
     environment.push_back({L"VQX_RECORDER_LOG", m_log});
     for (const auto& variable : environment)
         SetEnvironmentVariableW(variable.first.c_str(), variable.second.c_str());
-    const bool started = m_program.Start(m_folder + L"\\vqxRender.exe", options.argument, m_folder);
+    const bool started = m_program.Start(m_folder + L"\\vqxRender.exe", options.argument,
+                                         options.workingFolder.empty() ? m_folder : options.workingFolder);
     for (const auto& variable : environment)
         SetEnvironmentVariableW(variable.first.c_str(), nullptr);
     if (!started)

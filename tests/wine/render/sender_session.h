@@ -16,6 +16,7 @@ struct LaunchOptions {
     bool japaneseLibrary = true;
     bool realFunctionLibrary = false;
     std::wstring argument;  // the command line after the program name
+    std::wstring workingFolder;  // the program's current folder; empty: the folder it is installed in
     // Variables for the program's environment (the recorder's answers).
     std::vector<std::pair<std::wstring, std::wstring>> environment;
 };
