@@ -286,6 +286,11 @@ void CvqxRenderDlg::OnBnClickedStop() {
 }
 
 void CvqxRenderDlg::OnDestroy() {
+    // The list view, made without LVS_SHAREIMAGELISTS, would destroy the image lists it holds when it goes;
+    // m_largeIcons and m_smallIcons own them, so it lets go of them first.
+    HWND list = ::GetDlgItem(m_hWnd, IDC_WINDOW_LIST);
+    ListView_SetImageList(list, nullptr, LVSIL_NORMAL);
+    ListView_SetImageList(list, nullptr, LVSIL_SMALL);
     CDialog::OnDestroy();
     if (m_funcLibHandle) {
         try {
