@@ -52,10 +52,7 @@ REGEDIT4
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "MS UI Gothic"="IPAPGothic"
 REG
-# Wine's own fonts (the caption buttons' Marlett among them) are in no folder that it searches here.
 for s in A B; do
-    cp /usr/share/wine/fonts/*.ttf "$VQX_RUN_DIR/prefix-$s/drive_c/windows/Fonts/" 2>/dev/null ||
-        echo "main job: Wine's own fonts are missing (package fonts-wine)" >&2
     on "$s" regedit /S "$(winpath "$work/display.reg")"
 done
 

@@ -98,6 +98,8 @@ in_station() {  # in_station S|A|B command...
 
 start_station() {
     cp -a "$template" "$work/prefix-$1"
+    # Wine's own fonts (Marlett draws the caption buttons) lie in no folder that this Wine searches.
+    cp /usr/share/wine/fonts/*.ttf "$work/prefix-$1/drive_c/windows/Fonts/" 2>/dev/null || true
     in_station "$1" wineserver -p
     in_station "$1" "$wine_loader" wineboot >/dev/null 2>&1
 }
