@@ -24,7 +24,7 @@ int ReadConfigFile(const wchar_t* path, vqx::SenderConfig& config) {
     for (const vqx::ConfigKey& key : vqx::kConfigKeys) {
         if (key.IsText()) {
             GetPrivateProfileStringW(AsWide(key.section), AsWide(key.name), AsWide(key.missingText), AsWide(key.text(config)),
-                                     static_cast<DWORD>(key.readSize), path);
+                                     static_cast<DWORD>(key.textSize), path);
         } else {
             key.setInteger(config, static_cast<std::int32_t>(GetPrivateProfileIntW(AsWide(key.section),
                                                                                    AsWide(key.name), 0, path)));

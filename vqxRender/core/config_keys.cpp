@@ -16,15 +16,9 @@ constexpr char16_t kUtility[] = u"vqxUtility";
               [](const SenderConfig& c) { return static_cast<std::int32_t>(c.field); },                    \
               [](SenderConfig& c, std::int32_t v) { c.field = static_cast<decltype(c.field)>(v); },        \
               nullptr, 0, nullptr}
-#define VQX_TEXT_KEY_READ(section, field, readSize, missing)                                               \
+#define VQX_TEXT_KEY(section, field, missing)                                                              \
     ConfigKey{section, u## #field, nullptr, nullptr, [](SenderConfig& c) -> char16_t* { return c.field; }, \
-              readSize, missing}
-#define VQX_TEXT_KEY(section, field, missing) \
-    VQX_TEXT_KEY_READ(section, field, sizeof(SenderConfig::field) / sizeof(char16_t), missing)
-
-// A window title is read with at most 511 characters, one fewer than its field holds.
-constexpr std::size_t kWinTitleReadSize = 512;
-static_assert(kWinTitleReadSize <= sizeof(SenderConfig::WinTitle) / sizeof(char16_t), "the title fits its field");
+              sizeof(SenderConfig::field) / sizeof(char16_t), missing}
 
 }  // namespace
 
@@ -33,7 +27,7 @@ const ConfigKey kConfigKeys[kConfigKeyCount] = {
     VQX_INTEGER_KEY(kDeskCap, Width),
     VQX_INTEGER_KEY(kDeskCap, Height),
     VQX_INTEGER_KEY(kDeskCap, Mouse),
-    VQX_TEXT_KEY_READ(kDeskCap, WinTitle, kWinTitleReadSize, u""),
+    VQX_TEXT_KEY(kDeskCap, WinTitle, u""),
     VQX_TEXT_KEY(kDeskCap, WinFile, u""),
     VQX_INTEGER_KEY(kDeskCap, TrimT),
     VQX_INTEGER_KEY(kDeskCap, TrimL),

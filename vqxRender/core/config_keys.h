@@ -15,10 +15,9 @@ struct ConfigKey {
     // Integer keys: the value as written with "%d", and the store of a value read, cut to the field's width.
     std::int32_t (*integer)(const SenderConfig& config);
     void (*setInteger)(SenderConfig& config, std::int32_t value);
-    // Text keys (integer is null): the field, the most UTF-16 units read into it with the terminating zero,
-    // and the text of a missing key.
+    // Text keys (integer is null): the field, its size in UTF-16 units, and the text of a missing key.
     char16_t* (*text)(SenderConfig& config);
-    std::size_t readSize;
+    std::size_t textSize;
     const char16_t* missingText;
 
     bool IsText() const { return integer == nullptr; }

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{u"Bitrate", -1294967296, -1294967296}, IntegerCase{u"Select", 7, 7},
                       IntegerCase{u"MulticastEnable", 1, 1}));
 
-TEST(ConfigKeysTest, TextKeysReadAsMuchAsTheirFieldHoldsAndTitlesOneCharacterLess) {
+TEST(ConfigKeysTest, TextKeysReadAsMuchAsTheirFieldHolds) {
     SenderConfig config = Zeroed();
     struct Text {
         const char16_t* key;
@@ -73,14 +73,14 @@ TEST(ConfigKeysTest, TextKeysReadAsMuchAsTheirFieldHoldsAndTitlesOneCharacterLes
         char16_t* field;
         const char16_t* missing;
     } texts[] = {
-        {u"WinTitle", 512, config.WinTitle, u""}, {u"WinFile", 260, config.WinFile, u""},
+        {u"WinTitle", 513, config.WinTitle, u""}, {u"WinFile", 260, config.WinFile, u""},
         {u"IP", 16, config.IP, u""},              {u"LocalIP", 16, config.LocalIP, u"127.0.0.1"},
         {u"MultiIP", 16, config.MultiIP, u""},    {u"NIC", 129, config.NIC, u""},
     };
     for (const Text& t : texts) {
         const vqx::ConfigKey& key = Key(t.key);
         ASSERT_TRUE(key.IsText());
-        EXPECT_EQ(key.readSize, t.size) << std::string(t.key, t.key + 3);
+        EXPECT_EQ(key.textSize, t.size) << std::string(t.key, t.key + 3);
         EXPECT_EQ(key.text(config), t.field);
         EXPECT_EQ(std::u16string(key.missingText), t.missing);
     }
