@@ -1,4 +1,4 @@
-// Start-up of the sender: dialog template 102 as tabled, the controls as the running program shows them,
+// Start-up of the sender: dialog template 102 control by control, the controls as the running program shows them,
 // the texts in English and Japanese, Enter, Escape and the close box.
 #include <windows.h>
 #include <commctrl.h>
