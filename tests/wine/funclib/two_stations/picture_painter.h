@@ -30,6 +30,20 @@ public:
         ReleaseDC(window, dc);
     }
 
+    // The picture window's timer and paint messages; false for any other message.
+    bool Handle(HWND window, UINT message) {
+        if (message == WM_TIMER) {
+            Tick(window);
+            return true;
+        }
+        if (message == WM_PAINT) {
+            ValidateRect(window, nullptr);
+            Paint(window);
+            return true;
+        }
+        return false;
+    }
+
 private:
     DibImage& m_picture;
     std::uint32_t m_shownCounter = 0xFFFFFFFF;

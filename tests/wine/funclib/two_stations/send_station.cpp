@@ -16,15 +16,7 @@ namespace {
 PicturePainter* g_painter = nullptr;
 
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_TIMER) {
-        g_painter->Tick(window);
-        return 0;
-    }
-    if (message == WM_PAINT) {
-        ValidateRect(window, nullptr);
-        g_painter->Paint(window);
-        return 0;
-    }
+    if (g_painter->Handle(window, message)) return 0;
     return DefWindowProcW(window, message, w, l);
 }
 
