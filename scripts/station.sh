@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs a command as station A, B or S of the current wine-tests.sh run: inside that station's network
-# namespace, with its Wine prefix.   scripts/station.sh A|B|S command...
+# Runs a command as a station of the current wine-tests.sh run (S, A, B, C, or one that a test added with
+# lan-stations.sh): inside that station's network namespace, with its Wine prefix.
+#   scripts/station.sh NAME command...
 set -euo pipefail
+[ -n "${VQX_RUN:-}" ] || { echo "station.sh: not inside a wine-tests.sh run" >&2; exit 2; }
+. "$(dirname "$0")/stations-lib.sh"
 station=$1
 shift
-ns_var="VQX_NETNS_$station"
-[ -n "${!ns_var:-}" ] || { echo "station.sh: not inside a wine-tests.sh run" >&2; exit 2; }
-exec ip netns exec "${!ns_var}" env WINEPREFIX="$VQX_RUN_DIR/prefix-$station" "$@"
+[ -d "$VQX_RUN_DIR/prefix-$station" ] || { echo "station.sh: no station $station in this run" >&2; exit 2; }
+exec ip netns exec "$(station_netns "$station")" env WINEPREFIX="$VQX_RUN_DIR/prefix-$station" "$@"

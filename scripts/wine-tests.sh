@@ -6,12 +6,13 @@
 #
 # Sets up, under names unique to this run:
 #   - station S: a network namespace with only loopback (multicast on, 224.0.0.0/4 routed to lo);
-#   - stations A and B: two namespaces joined by a veth pair (198.18.0.1 and 198.18.0.2, a benchmark-test
-#     range that exists only inside them), each with a multicast route on its veth end;
+#   - stations A, B and C on one LAN (198.18.0.1, .2 and .3, a benchmark-test range that exists only inside
+#     the run): a bridge in a namespace of its own, a veth pair to each station, a multicast route on each;
 #   - a Wine prefix and a wineserver started inside each namespace (Wine's sockets belong to the wineserver);
 #   - one Xvfb display for programs with windows.
 # Registers the filter libraries listed in BUILD_DIR/vqx-filters.txt in every prefix, then runs CTest inside
-# station S. Tests that need two stations run their programs with scripts/station.sh A|B ... .
+# station S. Tests run programs on a station with scripts/station.sh NAME ..., and may add stations to the
+# LAN for themselves with scripts/lan-stations.sh (stations-lib.sh holds how a station is made).
 # Everything is removed afterwards, also when a test fails or hangs.
 set -euo pipefail
 
@@ -20,50 +21,26 @@ build=$(cd "$1" && pwd)
 shift
 
 cache_root=${VQX_CACHE:-/var/cache/vqx-build}
-run=vqx$$
-work=$(mktemp -d "/tmp/$run.XXXXXX")
+export VQX_RUN=vqx$$-
+export VQX_RUN_DIR
+VQX_RUN_DIR=$(mktemp -d "/tmp/$VQX_RUN.XXXXXX")
+work=$VQX_RUN_DIR
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-wine_loader=/usr/lib/wine/wine64
-[ -x "$wine_loader" ] || wine_loader=wine
-
-stations=(S A B)
-declare -A netns=([S]=${run}s [A]=${run}a [B]=${run}b)
+export VQX_WINE=/usr/lib/wine/wine64
+[ -x "$VQX_WINE" ] || VQX_WINE=wine
+export VQX_FILTER_LIST="$build/vqx-filters.txt"
+# shellcheck source=stations-lib.sh
+. "$here/stations-lib.sh"
 xvfb_pid=
 
 cleanup() {
     set +e
-    for s in "${stations[@]}"; do
-        if [ -d "$work/prefix-$s" ]; then
-            WINEPREFIX="$work/prefix-$s" wineserver -k 2>/dev/null
-        fi
-    done
+    run_down
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    for s in "${stations[@]}"; do
-        ip netns pids "${netns[$s]}" 2>/dev/null | xargs -r kill -9 2>/dev/null
-        ip netns del "${netns[$s]}" 2>/dev/null
-    done
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# --- networks ---------------------------------------------------------------------------------
-for s in "${stations[@]}"; do
-    ip netns add "${netns[$s]}"
-    ip -n "${netns[$s]}" link set lo up
-    ip -n "${netns[$s]}" link set lo multicast on
-done
-ip -n "${netns[S]}" route add 224.0.0.0/4 dev lo
-ip link add "${run}va" type veth peer name "${run}vb"
-declare -A station_addr=([A]=198.18.0.1 [B]=198.18.0.2)
-for s in A B; do
-    dev="${run}v${s,,}"
-    ip link set "$dev" netns "${netns[$s]}"
-    ip -n "${netns[$s]}" addr add "${station_addr[$s]}/24" dev "$dev"
-    ip -n "${netns[$s]}" link set "$dev" up
-    ip -n "${netns[$s]}" link set "$dev" multicast on
-    ip -n "${netns[$s]}" route add 224.0.0.0/4 dev "$dev"
-done
 
 # --- display ----------------------------------------------------------------------------------
 # Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
@@ -76,61 +53,29 @@ read -r -t 30 display_number < "$work/display" || true
 [ -n "$display_number" ] || { echo "wine-tests: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display_number"
 
-# --- Wine prefixes ----------------------------------------------------------------------------
-# A fresh prefix is made once per Wine version (inside station S, so nothing it does reaches a network)
-# and copied for each station.
+# --- stations ---------------------------------------------------------------------------------
+# A fresh prefix is made once per Wine version (inside a namespace of its own, so nothing it does reaches a
+# network) and copied for each station.
 wine_version=$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')
-template="$cache_root/wineprefix-$wine_version"
-if [ ! -f "$template/.complete" ]; then
+export VQX_PREFIX_TEMPLATE="$cache_root/wineprefix-$wine_version"
+if [ ! -f "$VQX_PREFIX_TEMPLATE/.complete" ]; then
     mkdir -p "$cache_root"
-    rm -rf "$template"
-    ip netns exec "${netns[S]}" env WINEPREFIX="$template" "$wine_loader" wineboot -i >/dev/null 2>&1 || true
-    WINEPREFIX="$template" wineserver -w
-    [ -f "$template/system.reg" ] || { echo "wine-tests: could not create a Wine prefix" >&2; exit 1; }
-    touch "$template/.complete"
+    rm -rf "$VQX_PREFIX_TEMPLATE"
+    network_up T
+    ip netns exec "$(station_netns T)" env WINEPREFIX="$VQX_PREFIX_TEMPLATE" "$VQX_WINE" wineboot -i \
+        >/dev/null 2>&1 || true
+    WINEPREFIX="$VQX_PREFIX_TEMPLATE" wineserver -w
+    [ -f "$VQX_PREFIX_TEMPLATE/system.reg" ] || { echo "wine-tests: could not create a Wine prefix" >&2; exit 1; }
+    touch "$VQX_PREFIX_TEMPLATE/.complete"
 fi
-
-in_station() {  # in_station S|A|B command...
-    local s=$1
-    shift
-    ip netns exec "${netns[$s]}" env WINEPREFIX="$work/prefix-$s" "$@"
-}
-
-start_station() {
-    cp -a "$template" "$work/prefix-$1"
-    # Wine's own fonts (Marlett draws the caption buttons) lie in no folder that this Wine searches.
-    cp /usr/share/wine/fonts/*.ttf "$work/prefix-$1/drive_c/windows/Fonts/" 2>/dev/null || true
-    in_station "$1" wineserver -p
-    in_station "$1" "$wine_loader" wineboot >/dev/null 2>&1
-}
-pids=()
-for s in "${stations[@]}"; do
-    start_station "$s" &
-    pids+=($!)
-done
-for pid in "${pids[@]}"; do wait "$pid"; done
-# Each station's wineserver (which owns its Wine sockets) must live inside the station's namespace.
-server_namespaces=$(for pid in $(pgrep wineserver); do ip netns identify "$pid" 2>/dev/null; done)
-for s in "${stations[@]}"; do
-    grep -qx "${netns[$s]}" <<< "$server_namespaces" ||
-        { echo "wine-tests: no wineserver inside station $s's namespace" >&2; exit 1; }
-done
-
-if [ -f "$build/vqx-filters.txt" ]; then
-    while IFS= read -r library; do
-        [ -n "$library" ] || continue
-        for s in "${stations[@]}"; do
-            in_station "$s" "$wine_loader" regsvr32 /s "Z:${library//\//\\}" ||
-                { echo "wine-tests: regsvr32 $library failed in station $s" >&2; exit 1; }
-        done
-    done < "$build/vqx-filters.txt"
-fi
+lan_up
+stations_up S A=198.18.0.1 B=198.18.0.2 C=198.18.0.3 || exit 1
 
 # --- tests ------------------------------------------------------------------------------------
-export VQX_STATION_SCRIPT="$here/station.sh" VQX_RUN_DIR="$work"
-export VQX_NETNS_S="${netns[S]}" VQX_NETNS_A="${netns[A]}" VQX_NETNS_B="${netns[B]}"
-export VQX_ADDR_A="${station_addr[A]}" VQX_ADDR_B="${station_addr[B]}"
-export VQX_WINE="$wine_loader"
+export VQX_STATION_SCRIPT="$here/station.sh"
+export VQX_NETNS_S="$(station_netns S)" VQX_NETNS_A="$(station_netns A)" VQX_NETNS_B="$(station_netns B)"
+export VQX_NETNS_C="$(station_netns C)"
+export VQX_ADDR_A=198.18.0.1 VQX_ADDR_B=198.18.0.2 VQX_ADDR_C=198.18.0.3
 status=0
 if [ "${1:-}" = "--run" ]; then
     shift
