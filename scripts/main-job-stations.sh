@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Inside a wine-tests.sh run: the main job's two stations.
+# Inside a wine-tests.sh run: the main job's three stations.
 #   main-job-stations.sh BUILD_DIR
 # Station A shows the moving test picture and runs vqxRender.exe unattended from a configuration file: it
-# captures that window and sends it to group 0. Station B runs vqxPlayer.exe with its configuration file:
-# it waits for the stream and shows it. A watcher on each station reads what its user sees and saves a
-# picture: of the player's window (station B) and of the sender's dialog (station A). Logs go to stderr;
-# the two pictures' paths, in that order, to stdout.
+# captures that window and sends it to group 0. Stations B and C run vqxPlayer.exe with their configuration
+# files: each waits for the stream and shows it. A watcher on each station reads what its user sees and
+# saves a picture: of the player's window (stations B and C) and of the sender's dialog (station A). Logs go
+# to stderr; the pictures' paths (B's player, C's player, A's sender) to stdout.
 set -euo pipefail
 build=$1
 out=$VQX_MAIN_JOB_OUT
@@ -14,7 +14,7 @@ player="$build/vqxPlayer/vqxPlayer.exe"
 painter="$build/tests/wine/funclib/vqx_e2e_station.exe"
 watch="$build/tests/wine/main_job/vqx_main_job_watch.exe"
 work="$VQX_RUN_DIR/main-job"
-mkdir -p "$work"
+mkdir -p "$work" "$out"
 rm -f "$out"/*.png "$out"/*.log
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 on() { "$VQX_STATION_SCRIPT" "$1" "$VQX_WINE" "${@:2}"; }  # on A|B PROGRAM ARGUMENTS...
@@ -52,12 +52,12 @@ REGEDIT4
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "MS UI Gothic"="IPAPGothic"
 REG
-for s in A B; do
+for s in A B C; do
     on "$s" regedit /S "$(winpath "$work/display.reg")"
 done
 
-# The screen, 1920 x 1200: the sender's dialog where it opens, at the top left; the player's window beside
-# it; the test picture (640 x 480) at the bottom right, above both.
+# The screen, 1920 x 1200: the sender's dialog where it opens, at the top left; station B's player beside
+# it, station C's below both; the test picture (640 x 480) at the bottom right, above all.
 nic=$(ip -n "$VQX_NETNS_A" -o -4 addr show | awk -v a="$VQX_ADDR_A" '$4 ~ "^"a"/" {print $2}')
 cat > "$work/sender.ini" <<INI
 [vqxDeskCap]
@@ -85,15 +85,16 @@ MultiIP=239.192.19.100
 NIC=$nic
 RSW=0
 INI
-cat > "$work/player.ini" <<INI
+player_ini() {  # player_ini FILE X Y WIDTH HEIGHT
+    cat > "$1" <<INI
 [vqxRecv]
 Group=0
 Port=20487
 [vqxApp]
-InitX=660
-InitY=0
-InitWidth=1000
-InitHeight=700
+InitX=$2
+InitY=$3
+InitWidth=$4
+InitHeight=$5
 AutoScale=1
 FullScreen=0
 CropTop=0
@@ -104,31 +105,42 @@ CropRight=0
 Escape=27
 Full=13
 INI
+}
+player_ini "$work/player-B.ini" 660 0 1000 700
+player_ini "$work/player-C.ini" 0 710 1270 490
 
 status=0
 on A "$painter" paint --resolution=1 --left=1280 --top=720 --ready="$(winpath "$work/picture.ready")" \
     --stop="$(winpath "$work/picture.stop")" > "$out/picture.log" 2>&1 &
 picture=$!
 wait_for "$work/picture.ready" "$picture" 30 || { echo "main job: station A shows no test picture" >&2; status=1; }
-on B "$player" "$(winpath "$work/player.ini")" > "$out/player.log" 2>&1 &
-receiver=$!
+receivers=()
+for s in B C; do
+    on "$s" "$player" "$(winpath "$work/player-$s.ini")" > "$out/player-$s.log" 2>&1 &
+    receivers+=($!)
+done
 on A "$render" "$(winpath "$work/sender.ini")" > "$out/sender.log" 2>&1 &
 sender=$!
 on A "$watch" sender --shot="$(winpath "$out/station-a-sender.png")" --shown="$(winpath "$work/sender.shown")" \
     --stop="$(winpath "$work/sender.stop")" > "$out/watch-a.log" 2>&1 &
 watch_a=$!
-on B "$watch" player --resolution=1 --shot="$(winpath "$out/station-b-player.png")" \
-    --after="$(winpath "$work/sender.shown")" > "$out/watch-b.log" 2>&1 || status=1
-# Both pictures are taken and the player is closed: the sender is closed too.
+watchers=()
+for s in B C; do
+    on "$s" "$watch" player --station="$s" --resolution=1 --shot="$(winpath "$out/station-${s,,}-player.png")" \
+        --after="$(winpath "$work/sender.shown")" > "$out/watch-${s,,}.log" 2>&1 &
+    watchers+=($!)
+done
+for pid in "${watchers[@]}"; do wait "$pid" || status=1; done
+# The pictures are taken and the players are closed: the sender is closed too.
 touch "$work/sender.stop"
 wait_end "station A's watcher" "$watch_a" 30 || status=1
 touch "$work/picture.stop"
 wait_end "the test picture" "$picture" 10 || status=1
 wait_end vqxRender "$sender" 10 || status=1
-wait_end vqxPlayer "$receiver" 10 || status=1
-cat "$out/watch-a.log" "$out/watch-b.log" >&2
+for pid in "${receivers[@]}"; do wait_end vqxPlayer "$pid" 10 || status=1; done
+cat "$out/watch-a.log" "$out/watch-b.log" "$out/watch-c.log" >&2
 [ "$status" -eq 0 ] || echo "main job: a station did not do its job (logs in $out)" >&2
-for shot in "$out/station-b-player.png" "$out/station-a-sender.png"; do
+for shot in "$out/station-b-player.png" "$out/station-c-player.png" "$out/station-a-sender.png"; do
     [ -f "$shot" ] && echo "$shot"
 done
 exit "$status"

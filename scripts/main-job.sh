@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The system's main job: on station A the sender utility, started unattended from its configuration file,
-# streams a moving test picture to group 0; on station B the player shows it. Prints the paths of pictures
-# of the player's window and of the sender's dialog.
+# streams a moving test picture to group 0; on stations B and C the player shows it. Prints the paths of
+# pictures of the two players' windows and of the sender's dialog.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build-all.sh" >&2

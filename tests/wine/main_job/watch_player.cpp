@@ -1,7 +1,7 @@
-// Station B's watcher: finds vqxPlayer's window, waits until it runs the stream and its video window shows
+// A player station's watcher: finds vqxPlayer's window, waits until it runs the stream and its video window shows
 // the live test picture, tells what it shows, saves a picture of the window, and closes the player by its
 // close box, answering No to its save question. The picture is taken once the file --after exists.
-//   vqx_main_job_watch player --resolution=N --shot=PNG [--after=FILE]
+//   vqx_main_job_watch player --station=NAME --resolution=N --shot=PNG [--after=FILE]
 #include "core/picture_sizes.h"
 #include "gui_driver.h"
 #include "player_windows.h"
@@ -29,6 +29,8 @@ bool EndsWith(const std::wstring& text, const std::wstring& tail) {
 }  // namespace
 
 int WatchPlayer(const e2e::Options& options) {
+    const std::string name = "station " + options.Text("station");
+    const char* station = name.c_str();
     vqx::PictureSizes sizes{};
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fail("bad --resolution"), 2;
     const e2e::StreamSizes stream{sizes.displayWidth, sizes.displayHeight, sizes.codedWidth, sizes.codedHeight};
@@ -36,43 +38,43 @@ int WatchPlayer(const e2e::Options& options) {
     e2e::PlayerWindows player{nullptr};
     gui::WaitUntil([&] { return (player.main = FindWindowW(kClassName, nullptr)) != nullptr; }, kRunningWithinMs);
     if (!player.main) {
-        Fail("station B: vqxPlayer shows no window");
+        Fail("%s: vqxPlayer shows no window", station);
         return 1;
     }
     const bool running =
         gui::WaitUntil([&] { return EndsWith(player.Title(), L"Run...") && player.Video(); }, kRunningWithinMs);
     FailOnBoxes(player.main);
     if (!running) {
-        Fail("station B: vqxPlayer does not run the stream; its title reads \"%s\"", Narrow(player.Title()).c_str());
+        Fail("%s: vqxPlayer does not run the stream; its title reads \"%s\"", station, Narrow(player.Title()).c_str());
         return 1;
     }
-    Say("station B: the player's title reads \"%s\"", Narrow(player.Title()).c_str());
+    Say("%s: the player's title reads \"%s\"", station, Narrow(player.Title()).c_str());
 
     e2e::ShownMeasure shown{};
-    if (!gui::WaitUntil([&] { return e2e::ShowsPictureSince(player.Video(), stream, e2e::NowMs() - kLiveMs, &shown); },
-                        kShownWithinMs)) {
-        Fail("station B: the video window shows no live test picture");
+    if (!e2e::WaitForLivePicture(
+            player.Video(), stream, [] { return e2e::NowMs() - kLiveMs; }, kLeastPsnr, kShownWithinMs, &shown)) {
+        Fail("%s: the video window shows no live test picture", station);
     } else {
         const RECT& r = shown.placed;
-        Say("station B: the video window, %ldx%ld at (%ld, %ld) in the player's client area, shows the live test "
-            "picture: %.1f dB PSNR against its source",
+        Say("%s: the video window, %ldx%ld at (%ld, %ld) in the player's client area, shows the live test "
+            "picture: %.1f dB PSNR against its source", station,
             r.right - r.left, r.bottom - r.top, r.left, r.top, shown.psnr);
-        if (shown.psnr < kLeastPsnr) Fail("station B: the picture's PSNR is below %.0f dB", kLeastPsnr);
+        if (shown.psnr < kLeastPsnr) Fail("%s: the picture's PSNR is below %.0f dB", station, kLeastPsnr);
         const double rate = e2e::ShownPictureRate(player.Video(), stream, kRateMs);
-        Say("station B: %.1f new pictures a second shown; the status bar reads \"%s\"", rate,
+        Say("%s: %.1f new pictures a second shown; the status bar reads \"%s\"", station, rate,
             Narrow(gui::StatusBarText(player.StatusBar(), 0)).c_str());
     }
     // Both stations share one display: once station A's picture is taken, the player is the window its user
     // works with, as on a station of its own.
     const std::string after = options.Text("after");
     if (!after.empty() && !gui::WaitUntil([&] { return e2e::FileExists(after); }, kRunningWithinMs))
-        Fail("station B: no %s", after.c_str());
+        Fail("%s: no %s", station, after.c_str());
     SetForegroundWindow(player.main);
     if (!gui::WaitUntil([&] { return GetForegroundWindow() == player.main; }, 2000))
-        Say("station B: the player's window did not become the active one");
+        Say("%s: the player's window did not become the active one", station);
     gui::Flush(player.main);
     if (!gui::SaveScreenshot(player.main, Widen(options.Text("shot"))))
-        Fail("station B: no picture of the player's window at %s", options.Text("shot").c_str());
+        Fail("%s: no picture of the player's window at %s", station, options.Text("shot").c_str());
 
     DWORD exitCode = 0;
     const bool ended = CloseProgram(player.main, 15000, &exitCode, [&] {
@@ -85,11 +87,11 @@ int WatchPlayer(const e2e::Options& options) {
             },
             5000);
         if (!question) return;
-        Say("station B: closing, the player asks \"%s\"; answered No", Narrow(gui::MessageBoxText(question)).c_str());
+        Say("%s: closing, the player asks \"%s\"; answered No", station, Narrow(gui::MessageBoxText(question)).c_str());
         gui::DismissMessageBox(question, IDNO);
     });
-    if (!ended) Fail("station B: vqxPlayer did not end after its close box and No to its save question");
-    else Say("station B: vqxPlayer ended by its close box with exit code %lu", exitCode);
+    if (!ended) Fail("%s: vqxPlayer did not end after its close box and No to its save question", station);
+    else Say("%s: vqxPlayer ended by its close box with exit code %lu", station, exitCode);
     return Failures() == 0 ? 0 : 1;
 }
 

@@ -208,16 +208,9 @@ void CheckShown(const PlayerWindows& player, const char* mode, const PlayerIni& 
     Sleep(700);  // a few frames in the new layout
     const Area want = ExpectedArea(player, mode, ini);
     ShownMeasure m{};
-    const auto live = [&] {
-        return ShowsPictureSince(player.Video(), g_sizes, std::max(paintedSince, NowMs() - kLiveMs), &m);
-    };
-    bool read = gui::WaitUntil(live, kShownWithinMs);
-    // A grab of the screen can meet the renderer halfway through drawing a large stretched picture (two
-    // pictures torn apart): a low reading is taken again, up to twice, from a later picture.
-    for (int again = 0; read && m.psnr < kLeastPsnr && again < 2; ++again) {
-        Sleep(100);
-        read = gui::WaitUntil(live, kShownWithinMs);
-    }
+    const bool read = WaitForLivePicture(
+        player.Video(), g_sizes, [&] { return std::max(paintedSince, NowMs() - kLiveMs); }, kLeastPsnr,
+        kShownWithinMs, &m);
     const RECT& p = m.placed;
     const bool placed = std::fabs(p.left - want.x) <= 1 && std::fabs(p.top - want.y) <= 1 &&
                         std::fabs(p.right - p.left - want.width) <= 1 && std::fabs(p.bottom - p.top - want.height) <= 1;

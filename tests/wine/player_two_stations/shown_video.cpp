@@ -4,6 +4,7 @@
 #include <set>
 
 #include "dib_image.h"
+#include "gui_driver.h"
 #include "station_clock.h"
 
 namespace e2e {
@@ -12,6 +13,10 @@ namespace {
 vqx::test::ImageView Part(const vqx::test::ImageView& image, int x, int y, int width, int height) {
     return {image.pixels + y * image.stride + 4 * x, width, height, image.stride};
 }
+
+// Low readings are taken again for this long: longer than a key-frame interval (8 pictures at 15 a second),
+// after which a player that joined a stream in the middle shows whole pictures.
+constexpr DWORD kRereadMs = 1000;
 
 }  // namespace
 
@@ -59,6 +64,18 @@ bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measu
 
 bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since, ShownMeasure* measure) {
     return MeasureShownVideo(video, sizes, measure) && PaintTime(measure->counter, NowMs()) >= since;
+}
+
+bool WaitForLivePicture(HWND video, const StreamSizes& sizes, const std::function<std::uint64_t()>& since,
+                        double leastPsnr, DWORD withinMs, ShownMeasure* measure) {
+    const auto live = [&] { return ShowsPictureSince(video, sizes, since(), measure); };
+    if (!vqx_test::gui::WaitUntil(live, withinMs)) return false;
+    const DWORD first = GetTickCount();
+    while (measure->psnr < leastPsnr && GetTickCount() - first < kRereadMs) {
+        Sleep(100);
+        if (!vqx_test::gui::WaitUntil(live, withinMs)) return false;
+    }
+    return true;
 }
 
 double ShownPictureRate(HWND video, const StreamSizes& sizes, DWORD ms) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace e2e {
 
@@ -27,6 +28,14 @@ bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measu
 
 // The window shows a picture painted at or after `since` (the stations' clock, NowMs).
 bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since, ShownMeasure* measure);
+
+// Waits up to `withinMs` until the window shows a picture painted at or after since(), asked anew for each
+// reading. A reading below `leastPsnr` is taken again from later pictures for about a second: a grab of the
+// screen can meet the renderer halfway through drawing a large stretched picture, and a player that joined
+// in the middle of a stream shows whole pictures from its next key frame on. False when no such picture was
+// read; `measure` holds the last reading.
+bool WaitForLivePicture(HWND video, const StreamSizes& sizes, const std::function<std::uint64_t()>& since,
+                        double leastPsnr, DWORD withinMs, ShownMeasure* measure);
 
 // Distinct pictures the window shows per second, counted over `ms`.
 double ShownPictureRate(HWND video, const StreamSizes& sizes, DWORD ms);
