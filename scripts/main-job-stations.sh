@@ -16,94 +16,13 @@ watch="$build/tests/wine/main_job/vqx_main_job_watch.exe"
 work="$VQX_RUN_DIR/main-job"
 mkdir -p "$work"
 rm -f "$out"/*.png "$out"/*.log
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
-on() { "$VQX_STATION_SCRIPT" "$1" "$VQX_WINE" "${@:2}"; }  # on A|B PROGRAM ARGUMENTS...
-
-# wait_for FILE PID SECONDS: until FILE exists; false when PID ends first or on time-out.
-wait_for() {
-    local tenths=$(($3 * 10))
-    for _ in $(seq "$tenths"); do
-        [ -e "$1" ] && return 0
-        kill -0 "$2" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -e "$1" ]
-}
-
-# wait_end NAME PID SECONDS: until PID ends; false, and PID left to the harness, on time-out.
-wait_end() {
-    for _ in $(seq $(($3 * 10))); do
-        kill -0 "$2" 2>/dev/null || { wait "$2"; return; }
-        sleep 0.1
-    done
-    echo "main job: $1 still runs after $3 s" >&2
-    return 1
-}
-
-# The display has no window manager: the windows are unmanaged, so that Wine draws their frames itself.
-# The sender's dialog is laid out for "MS UI Gothic", a font of Japanese systems, which Wine lacks: it is
-# drawn with IPA P Gothic, of the same metrics (as in the sender's tests).
-cat > "$work/display.reg" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Managed"="N"
-
-[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
-"MS UI Gothic"="IPAPGothic"
-REG
-for s in A B; do
-    on "$s" regedit /S "$(winpath "$work/display.reg")"
-done
+. "$(dirname "$0")/station-programs.sh"
+display_settings "$work" A B
 
 # The screen, 1920 x 1200: the sender's dialog where it opens, at the top left; the player's window beside
 # it; the test picture (640 x 480) at the bottom right, above both.
-nic=$(ip -n "$VQX_NETNS_A" -o -4 addr show | awk -v a="$VQX_ADDR_A" '$4 ~ "^"a"/" {print $2}')
-cat > "$work/sender.ini" <<INI
-[vqxDeskCap]
-FPS=15
-Width=640
-Height=480
-Mouse=0
-WinTitle=vqxTestPicture
-WinFile=$(basename "$painter")
-TrimT=0
-TrimL=0
-TrimB=0
-TrimR=0
-Select=1
-[vqxEncoder]
-Bitrate=8000000
-[vqxDataSend]
-Port=20487
-IP=$VQX_ADDR_B
-TTL=1
-LocalIP=$VQX_ADDR_A
-MulticastEnable=1
-MultiIP=239.192.19.100
-[vqxUtility]
-NIC=$nic
-RSW=0
-INI
-cat > "$work/player.ini" <<INI
-[vqxRecv]
-Group=0
-Port=20487
-[vqxApp]
-InitX=660
-InitY=0
-InitWidth=1000
-InitHeight=700
-AutoScale=1
-FullScreen=0
-CropTop=0
-CropBottom=0
-CropLeft=0
-CropRight=0
-[HotKey]
-Escape=27
-Full=13
-INI
+sender_ini "$work/sender.ini" 0 "$VQX_ADDR_A" "$(station_nic A "$VQX_ADDR_A")" "$VQX_ADDR_B"
+player_ini "$work/player.ini" 0 660 0 1000 700
 
 status=0
 on A "$painter" paint --resolution=1 --left=1280 --top=720 --ready="$(winpath "$work/picture.ready")" \
@@ -121,11 +40,11 @@ on B "$watch" player --resolution=1 --shot="$(winpath "$out/station-b-player.png
     --after="$(winpath "$work/sender.shown")" > "$out/watch-b.log" 2>&1 || status=1
 # Both pictures are taken and the player is closed: the sender is closed too.
 touch "$work/sender.stop"
-wait_end "station A's watcher" "$watch_a" 30 || status=1
+wait_end "main job: station A's watcher" "$watch_a" 30 || status=1
 touch "$work/picture.stop"
-wait_end "the test picture" "$picture" 10 || status=1
-wait_end vqxRender "$sender" 10 || status=1
-wait_end vqxPlayer "$receiver" 10 || status=1
+wait_end "main job: the test picture" "$picture" 10 || status=1
+wait_end "main job: vqxRender" "$sender" 10 || status=1
+wait_end "main job: vqxPlayer" "$receiver" 10 || status=1
 cat "$out/watch-a.log" "$out/watch-b.log" >&2
 [ "$status" -eq 0 ] || echo "main job: a station did not do its job (logs in $out)" >&2
 for shot in "$out/station-b-player.png" "$out/station-a-sender.png"; do

@@ -2,9 +2,7 @@
 // The main job's watchers: what the user of each station sees, read from the real programs' windows.
 #include <windows.h>
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "stations.h"
 
@@ -23,14 +21,7 @@ int Failures();
 std::string Narrow(const std::wstring& text);
 std::wstring Widen(const std::string& text);
 
-// The visible dialog-class windows (message boxes among them) of the process that owns `window`, except
-// `window` itself.
-std::vector<HWND> BoxesOf(HWND window);
-// Reports each of them as a fault.
+// Reports each box that the program of `window` shows (e2e::BoxesOf) as a fault.
 void FailOnBoxes(HWND window);
-
-// Ends the program of `window` as its close box does, lets `answer` deal with what the program asks,
-// and waits for it to end; false when it still runs after the time-out.
-bool CloseProgram(HWND window, DWORD timeoutMs, DWORD* exitCode, const std::function<void()>& answer = {});
 
 }  // namespace main_job

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "gui_driver.h"
+#include "player_watch.h"
 #include "watch.h"
 
 namespace main_job {
@@ -40,44 +41,10 @@ std::string Narrow(const std::wstring& text) {
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-std::vector<HWND> BoxesOf(HWND window) {
-    struct Search {
-        HWND window;
-        DWORD process;
-        std::vector<HWND> boxes;
-    } search{window, 0, {}};
-    GetWindowThreadProcessId(window, &search.process);
-    EnumWindows(
-        [](HWND candidate, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            DWORD process = 0;
-            GetWindowThreadProcessId(candidate, &process);
-            if (candidate != s->window && process == s->process && IsWindowVisible(candidate) &&
-                vqx_test::gui::ClassName(candidate) == L"#32770")
-                s->boxes.push_back(candidate);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.boxes;
-}
-
 void FailOnBoxes(HWND window) {
-    for (HWND box : BoxesOf(window))
+    for (HWND box : e2e::BoxesOf(window))
         Fail("a box is shown: \"%s\": %s", Narrow(vqx_test::gui::Text(box)).c_str(),
              Narrow(vqx_test::gui::MessageBoxText(box)).c_str());
-}
-
-bool CloseProgram(HWND window, DWORD timeoutMs, DWORD* exitCode, const std::function<void()>& answer) {
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!process) return false;
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    if (answer) answer();
-    const bool ended = WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0;
-    if (ended) GetExitCodeProcess(process, exitCode);
-    CloseHandle(process);
-    return ended;
 }
 
 }  // namespace main_job

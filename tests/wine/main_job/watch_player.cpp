@@ -4,7 +4,7 @@
 //   vqx_main_job_watch player --resolution=N --shot=PNG [--after=FILE]
 #include "core/picture_sizes.h"
 #include "gui_driver.h"
-#include "player_windows.h"
+#include "player_watch.h"
 #include "shown_video.h"
 #include "station_clock.h"
 #include "vqxPlayer/resource.h"
@@ -15,16 +15,11 @@ namespace {
 
 namespace gui = vqx_test::gui;
 
-constexpr wchar_t kClassName[] = L"VQXPLAYER";
 constexpr DWORD kRunningWithinMs = 60000;
 constexpr DWORD kShownWithinMs = 10000;
 constexpr std::uint64_t kLiveMs = 1500;  // how old a shown picture may be (painting, coding, sending, drawing)
 constexpr double kLeastPsnr = 25.0;
 constexpr DWORD kRateMs = 2000;
-
-bool EndsWith(const std::wstring& text, const std::wstring& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 }  // namespace
 
@@ -33,14 +28,13 @@ int WatchPlayer(const e2e::Options& options) {
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fail("bad --resolution"), 2;
     const e2e::StreamSizes stream{sizes.displayWidth, sizes.displayHeight, sizes.codedWidth, sizes.codedHeight};
 
-    e2e::PlayerWindows player{nullptr};
-    gui::WaitUntil([&] { return (player.main = FindWindowW(kClassName, nullptr)) != nullptr; }, kRunningWithinMs);
+    const e2e::PlayerWindows player{e2e::WaitForPlayerWindow(kRunningWithinMs)};
     if (!player.main) {
         Fail("station B: vqxPlayer shows no window");
         return 1;
     }
     const bool running =
-        gui::WaitUntil([&] { return EndsWith(player.Title(), L"Run...") && player.Video(); }, kRunningWithinMs);
+        gui::WaitUntil([&] { return e2e::PlayerRuns(player); }, kRunningWithinMs);
     FailOnBoxes(player.main);
     if (!running) {
         Fail("station B: vqxPlayer does not run the stream; its title reads \"%s\"", Narrow(player.Title()).c_str());
@@ -75,19 +69,9 @@ int WatchPlayer(const e2e::Options& options) {
         Fail("station B: no picture of the player's window at %s", options.Text("shot").c_str());
 
     DWORD exitCode = 0;
-    const bool ended = CloseProgram(player.main, 15000, &exitCode, [&] {
-        HWND question = nullptr;
-        gui::WaitUntil(
-            [&] {
-                const std::vector<HWND> boxes = BoxesOf(player.main);
-                question = boxes.empty() ? nullptr : boxes[0];
-                return question != nullptr;
-            },
-            5000);
-        if (!question) return;
-        Say("station B: closing, the player asks \"%s\"; answered No", Narrow(gui::MessageBoxText(question)).c_str());
-        gui::DismissMessageBox(question, IDNO);
-    });
+    std::wstring question;
+    const bool ended = e2e::ClosePlayer(player, 15000, &exitCode, &question);
+    if (!question.empty()) Say("station B: closing, the player asks \"%s\"; answered No", Narrow(question).c_str());
     if (!ended) Fail("station B: vqxPlayer did not end after its close box and No to its save question");
     else Say("station B: vqxPlayer ended by its close box with exit code %lu", exitCode);
     return Failures() == 0 ? 0 : 1;

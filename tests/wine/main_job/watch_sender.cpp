@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "gui_driver.h"
+#include "player_watch.h"
 #include "vqxRender/resource.h"
 #include "watch.h"
 
@@ -116,7 +117,7 @@ int WatchSender(const e2e::Options& options) {
     const std::string stop = options.Text("stop");
     if (!gui::WaitUntil([&] { return e2e::FileExists(stop); }, kStopWithinMs)) Fail("station A: no stop file");
     DWORD exitCode = 0;
-    if (!CloseProgram(dialog, 15000, &exitCode)) Fail("station A: vqxRender did not end after its close box");
+    if (!e2e::CloseProgram(dialog, 15000, &exitCode)) Fail("station A: vqxRender did not end after its close box");
     else Say("station A: vqxRender ended by its close box with exit code %lu", exitCode);
     return Failures() == 0 ? 0 : 1;
 }

@@ -57,6 +57,26 @@ bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measu
     return true;
 }
 
+bool ShownCounter(HWND video, const StreamSizes& sizes, std::uint32_t* counter) {
+    RECT placed{};
+    if (!GetWindowRect(video, &placed)) return false;
+    const vqx::test::ShownGeometry geometry{placed.right - placed.left, placed.bottom - placed.top, sizes.codedWidth,
+                                            sizes.codedHeight};
+    int width = 0;
+    int height = 0;
+    vqx::test::BarCodeExtent(geometry, &width, &height);
+    if (placed.left < 0 || placed.top < 0 || placed.left + width > GetSystemMetrics(SM_CXSCREEN) ||
+        placed.top + height > GetSystemMetrics(SM_CYSCREEN))
+        return false;
+    DibImage corner(width, height);
+    if (!corner.IsValid()) return false;
+    HDC screenDc = GetDC(nullptr);
+    BitBlt(corner.Dc(), 0, 0, width, height, screenDc, placed.left, placed.top, SRCCOPY);
+    ReleaseDC(nullptr, screenDc);
+    GdiFlush();
+    return vqx::test::ReadCounter(corner.View(), geometry, counter);
+}
+
 bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since, ShownMeasure* measure) {
     return MeasureShownVideo(video, sizes, measure) && PaintTime(measure->counter, NowMs()) >= since;
 }
@@ -65,8 +85,9 @@ double ShownPictureRate(HWND video, const StreamSizes& sizes, DWORD ms) {
     std::set<std::uint32_t> seen;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
-        ShownMeasure m{};
-        if (MeasureShownVideo(video, sizes, &m)) seen.insert(m.counter);
+        std::uint32_t counter = 0;
+        if (ShownCounter(video, sizes, &counter)) seen.insert(counter);
+        Sleep(2);
     }
     return seen.empty() ? 0.0 : (seen.size() - 1) * 1000.0 / ms;
 }

@@ -25,6 +25,10 @@ struct StreamSizes {
 // False when nothing of the window is visible or its bar code cannot be read.
 bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measure);
 
+// The counter that the window shows, read from the screen's grab of only its bar-code corner (quick);
+// false when that corner is not wholly on the screen or not readable.
+bool ShownCounter(HWND video, const StreamSizes& sizes, std::uint32_t* counter);
+
 // The window shows a picture painted at or after `since` (the stations' clock, NowMs).
 bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since, ShownMeasure* measure);
 

@@ -12,14 +12,15 @@ namespace e2e {
 
 class PicturePainter {
 public:
-    explicit PicturePainter(DibImage& picture) : m_picture(picture) {}
+    // The painted counter is the clock's plus `offset` (modulo the counter's range).
+    explicit PicturePainter(DibImage& picture, std::uint32_t offset = 0) : m_picture(picture), m_offset(offset) {}
 
     // The timer tick: repaints when the counter has moved on.
     void Tick(HWND window) {
-        if (CounterAt(NowMs()) != m_shownCounter) Paint(window);
+        if (CounterAt(NowMs(), m_offset) != m_shownCounter) Paint(window);
     }
     void Paint(HWND window) {
-        const std::uint32_t counter = CounterAt(NowMs());
+        const std::uint32_t counter = CounterAt(NowMs(), m_offset);
         if (counter != m_shownCounter) {
             m_shownCounter = counter;
             vqx::test::DrawTestPicture(counter, m_picture.View());
@@ -46,6 +47,7 @@ public:
 
 private:
     DibImage& m_picture;
+    std::uint32_t m_offset;
     std::uint32_t m_shownCounter = 0xFFFFFFFF;
 };
 

@@ -1,5 +1,7 @@
 // The sending station: the moving test picture in a window of the display size, streamed with
 // vqxSendStream until the stop file appears; or only painted, for a sender program that captures it.
+//   vqx_e2e_station paint --resolution=N [--left=X --top=Y] [--counter-offset=N] [--ready=FILE] --stop=FILE
+// --counter-offset adds N to the painted counter (modulo 2^24), so that receivers tell two senders apart.
 #include "stations.h"
 
 #include <cstdio>
@@ -40,7 +42,7 @@ int RunPaintStation(const Options& options) {
     if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
     DibImage picture(sizes.displayWidth, sizes.displayHeight);
     if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
-    PicturePainter painter(picture);
+    PicturePainter painter(picture, static_cast<std::uint32_t>(options.Number("counter-offset")));
     HWND window = ShowPicture(painter, picture);
     // Another program captures it as the display shows it: above that program's windows, where asked.
     SetWindowPos(window, HWND_TOPMOST, options.Number("left"), options.Number("top"), 0, 0,

@@ -1,6 +1,7 @@
 #pragma once
 // The wall clock both stations share (they run on one machine), and the test picture's counter on it:
 // the counter is the number of 40 ms ticks, so a receiver can tell when a picture it shows was painted.
+// A painter may add an offset to it, so that receivers tell the pictures of two senders apart.
 #include <windows.h>
 
 #include <cstdint>
@@ -17,8 +18,16 @@ inline std::uint64_t NowMs() {
     return ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime) / 10000;
 }
 
-inline std::uint32_t CounterAt(std::uint64_t ms) {
-    return static_cast<std::uint32_t>(ms / kCounterTickMs) & vqx::test::kCounterMask;
+// Milliseconds from the clock's epoch (1601) to the Unix epoch, for times that scripts write (date +%s%3N).
+constexpr std::uint64_t kUnixEpochMs = 11644473600000;
+
+inline std::uint32_t CounterAt(std::uint64_t ms, std::uint32_t offset = 0) {
+    return static_cast<std::uint32_t>(ms / kCounterTickMs + offset) & vqx::test::kCounterMask;
+}
+
+// The clock's counter of a picture painted with `offset`.
+inline std::uint32_t ClockCounter(std::uint32_t painted, std::uint32_t offset) {
+    return (painted - offset) & vqx::test::kCounterMask;
 }
 
 // The time a counter was painted, taken as the latest tick at or before `now` that carries it.

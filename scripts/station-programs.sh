@@ -1,0 +1,111 @@
+# The system's programs on the stations of a wine-tests.sh run, sourced by the scripts that run them
+# (scripts/main-job-stations.sh, tests/wine/system/): the configuration files of vqxRender and vqxPlayer,
+# the display settings of a station's prefix, and running a program on a station.
+# Expects VQX_RUN, VQX_RUN_DIR, VQX_STATION_SCRIPT and VQX_WINE.
+. "$(dirname "${BASH_SOURCE[0]}")/stations-lib.sh"
+
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+on() { "$VQX_STATION_SCRIPT" "$1" "$VQX_WINE" "${@:2}"; }  # on STATION PROGRAM ARGUMENTS...
+
+# station_nic NAME ADDRESS: the station's network interface that holds ADDRESS (its adapter).
+station_nic() {
+    ip -n "$(station_netns "$1")" -o -4 addr show | awk -v a="$2" '$4 ~ "^"a"/" {print $2}'
+}
+
+# display_settings WORK_DIR STATION...: the display has no window manager: the windows are unmanaged, so
+# that Wine draws their frames itself. The sender's dialog is laid out for "MS UI Gothic", a font of
+# Japanese systems, which Wine lacks: it is drawn with IPA P Gothic, of the same metrics.
+display_settings() {
+    local work=$1 s pids=()
+    shift
+    cat > "$work/display.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS UI Gothic"="IPAPGothic"
+REG
+    for s in "$@"; do
+        on "$s" regedit /S "$(winpath "$work/display.reg")" &
+        pids+=($!)
+    done
+    for s in "${pids[@]}"; do wait "$s"; done
+}
+
+# sender_ini FILE GROUP LOCAL_ADDRESS NIC RECEIVER_ADDRESS: vqxRender's file for the unattended start: it
+# captures the test picture's window (640 x 480, 15 frames/s) and sends it to the group (0 to 15).
+sender_ini() {
+    cat > "$1" <<INI
+[vqxDeskCap]
+FPS=15
+Width=640
+Height=480
+Mouse=0
+WinTitle=vqxTestPicture
+WinFile=vqx_e2e_station.exe
+TrimT=0
+TrimL=0
+TrimB=0
+TrimR=0
+Select=1
+[vqxEncoder]
+Bitrate=8000000
+[vqxDataSend]
+Port=20487
+IP=$5
+TTL=1
+LocalIP=$3
+MulticastEnable=1
+MultiIP=239.192.19.$((100 + $2))
+[vqxUtility]
+NIC=$4
+RSW=$2
+INI
+}
+
+# player_ini FILE GROUP X Y WIDTH HEIGHT: vqxPlayer's file: the group, and its window, the picture fitted.
+player_ini() {
+    cat > "$1" <<INI
+[vqxRecv]
+Group=$2
+Port=20487
+[vqxApp]
+InitX=$3
+InitY=$4
+InitWidth=$5
+InitHeight=$6
+AutoScale=1
+FullScreen=0
+CropTop=0
+CropBottom=0
+CropLeft=0
+CropRight=0
+[HotKey]
+Escape=27
+Full=13
+INI
+}
+
+# wait_for FILE PID SECONDS: until FILE exists; false when PID ends first or on time-out.
+wait_for() {
+    local tenths=$(($3 * 10))
+    for _ in $(seq "$tenths"); do
+        [ -e "$1" ] && return 0
+        kill -0 "$2" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -e "$1" ]
+}
+
+# wait_end NAME PID SECONDS: until PID ends, giving its status; false, and PID left to the harness, on
+# time-out.
+wait_end() {
+    for _ in $(seq $(($3 * 10))); do
+        kill -0 "$2" 2>/dev/null || { wait "$2"; return; }
+        sleep 0.1
+    done
+    echo "$1 still runs after $3 s" >&2
+    return 1
+}
