@@ -23,7 +23,7 @@ packages=(
     fonts-ipafont-gothic
     nasm cmake ninja-build clang libclang-rt-14-dev llvm
     libgtest-dev googletest
-    iproute2 dpkg-dev pkg-config make xz-utils locales
+    iproute2 nftables dpkg-dev pkg-config make xz-utils locales
     libavcodec-dev libswscale-dev libavutil-dev libyuv-dev
 )
 missing=()
