@@ -5,54 +5,54 @@
 # one key-frame interval of the click, plus the live delay.
 #   restarts.sh BUILD_DIR SENDER_BUTTONS_EXE
 set -uo pipefail
-build=$1 buttons=$2
-if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
-    echo "restarts: not inside a wine-tests.sh run" >&2
-    exit 77
-fi
-work=$(mktemp -d /tmp/vqx-restarts.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+name=restarts build=$1 buttons=$2
 . "$(dirname "$0")/../fault_stations.sh"
-shots=${VQX_SCREENSHOT_DIR:-$work}
 players_first=15  # seconds the players wait before the sender starts
-status=0
-fail() { echo "restarts: $*" >&2; status=1; }
+# A late player joins a running stream: it probes, builds and runs its graph, then waits for a key frame.
+join_ms=2000
 
-# ask N: asks the sender's driver for its N-th action and waits until it is done.
-ask() {
-    touch "$work/sender/ask$1"
-    wait_for "$work/sender/done$1" "$sender" 20 || { fail "the sender's action $1 was not done"; return 1; }
+# watch_players NAME OPTIONS...: the watcher beside each player, in the background; `wait_players` waits.
+watchers=()
+watch_players() {
+    local s
+    for s in B C; do
+        check "$s" "${@:2}" > "$work/$1-$s.log" 2>&1 &
+        watchers+=("$1-$s:$!")
+    done
+}
+wait_players() {
+    local w
+    for w in "${watchers[@]}"; do
+        wait "${w##*:}" || fail "${w%%:*}: the player's watcher found faults"
+        cat "$work/${w%%:*}.log"
+    done
+    watchers=()
 }
 
 fault_stations_up A B C || exit 1
-sender_ini "$work/sender.ini"
-player_ini "$work/player-b.ini" 660 0 1000 600
-player_ini "$work/player-c.ini" 660 600 1000 600
-on B "$player" "$(winpath "$work/player-b.ini")" > "$work/player-b.log" 2>&1 &
-receiver_b=$!
-on C "$player" "$(winpath "$work/player-c.ini")" > "$work/player-c.log" 2>&1 &
-receiver_c=$!
+start_player B 660 0 1000 600
+start_player C 660 600 1000 600
 sleep "$players_first"
 import -window root "$shots/restarts-waiting.png" 2>/dev/null
 
-mkdir -p "$work/sender"
-on A "$buttons" --render="$(winpath "$render")" --config="$(winpath "$work/sender.ini")" \
-    --dir="$(winpath "$work/sender")" --actions=stop,start --shot="$(winpath "$shots/restarts-sender.png")" \
-    > "$work/sender.log" 2>&1 &
-sender=$!
-wait_for "$work/sender/sending" "$sender" 60 || fail "the sender does not send"
-sleep 3
+# The players wait for the time the sender is seen sending (its driver writes it) and must show it then.
+start_sender stop,start "$shots/restarts-sender.png" || { fault_stations_down; exit 1; }
+watch_players late --since="$(winpath "$work/sender/sending")" --within=$((join_ms + key_interval_ms + live_ms))
+wait_sending
+wait_players
 import -window root "$shots/restarts-late-start.png" 2>/dev/null
 
-ask 1 && sleep 2
+touch "$work/sender/ask1"
+wait_for "$work/sender/done1" "$sender_pid" 20 || fail "the sender did not stop"
+sleep 2
 import -window root "$shots/restarts-stopped.png" 2>/dev/null
-ask 2 && sleep 3
+watch_players restart --since="$(winpath "$work/restart")" --within=$((key_interval_ms + live_ms)) --close=1 \
+    --shot="$(winpath "$shots/restarts-player.png")"
+sleep 2  # the watchers wait for the time of the click
+stamp "$work/restart"
+touch "$work/sender/ask2"
+wait_for "$work/sender/done2" "$sender_pid" 20 || fail "the sender did not start again"
 import -window root "$shots/restarts-restarted.png" 2>/dev/null
-
-touch "$work/sender/close"
-wait_end vqxRender "$sender" 30 || fail "the sender's driver found faults"
-cat "$work/sender.log"
-kill "$receiver_b" "$receiver_c" 2>/dev/null
-wait "$receiver_b" "$receiver_c" 2>/dev/null
+wait_players
 fault_stations_down
 exit "$status"

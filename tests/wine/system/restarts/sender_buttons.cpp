@@ -1,10 +1,12 @@
 // Station A's sender under its user's hands: starts vqxRender.exe unattended from a configuration file,
 // waits until it sends, then clicks its Stop and Start buttons as the driving script asks, and closes it by its
 // close box at the end. The script asks through files in --dir: "askN" asks for the N-th action of --actions
-// (stop or start); "doneN" holds the time (stations' clock, ms) of its click once the dialog shows it done.
+// (stop or start); "doneN" holds the time of its click once the dialog shows it done. Times are in ms since
+// 1970, as the player watcher's --since takes them.
 // "sending" holds the time the unattended start was seen sending, "launched" the time the program started;
-// "close" ends it all.
-//   vqx_sender_buttons --render=EXE --config=INI --dir=FOLDER --actions=stop,start,... [--shot=PNG]
+// "close" ends it all. "key-interval" holds the encoder's key-frame interval in ms at --rate frames/s (the
+// configuration file's rate).
+//   vqx_sender_buttons --render=EXE --config=INI --dir=FOLDER --rate=FPS --actions=stop,start,... [--shot=PNG]
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "encoder_timing.h"
 #include "gui_driver.h"
 #include "station_clock.h"
 #include "stations.h"
@@ -42,6 +45,8 @@ void Failed(const std::string& what) {
     e2e::Fault("sender: the check above failed");
 }
 
+void WriteTime(const std::string& name, std::uint64_t at) { e2e::WriteNumberFile(InDir(name), at - e2e::kUnixEpochMs); }
+
 bool Sending(HWND dialog) { return gui::IsEnabled(dialog, IDC_STOP) && !gui::IsEnabled(dialog, IDC_START); }
 bool Idle(HWND dialog) { return gui::IsEnabled(dialog, IDC_START) && !gui::IsEnabled(dialog, IDC_STOP); }
 
@@ -61,10 +66,15 @@ int main(int argc, char** argv) {
     std::stringstream list(options.Text("actions"));
     for (std::string action; std::getline(list, action, ',');) actions.push_back(action);
 
+    const int rate = options.Number("rate");
+    if (rate <= 0) return std::fprintf(stderr, "sender: no --rate\n"), 2;
+    const vqx::codec::EncoderTiming timing = vqx::codec::EncoderTimingFromFrameTime(10000000 / rate);
+    e2e::WriteNumberFile(InDir("key-interval"), 1000ull * timing.iVopDistance / static_cast<unsigned>(rate));
+
     gui::UseWineFramedWindows(L"vqxRender.exe");
     gui::Program program;
     const std::uint64_t launched = e2e::NowMs();
-    e2e::WriteNumberFile(InDir("launched"), launched);
+    WriteTime("launched", launched);
     if (!program.Start(Widen(options.Text("render")), L"\"" + Widen(options.Text("config")) + L"\"")) {
         e2e::Fault("sender: vqxRender.exe did not start");
         return 1;
@@ -72,11 +82,14 @@ int main(int argc, char** argv) {
     const HWND dialog = program.WaitForWindow(L"#32770", nullptr, kSendingWithinMs);
     if (!dialog || !gui::WaitUntil([&] { return Sending(dialog); }, kSendingWithinMs)) {
         e2e::Fault("sender: vqxRender does not send after its unattended start");
+        DWORD exitCode = 0;
+        if (!program.IsRunning() && program.WaitForExit(0, &exitCode))
+            std::fprintf(stderr, "sender: vqxRender ended with exit code %lu\n", exitCode);
         if (dialog) FailOnBoxes(program, dialog);
         return 1;
     }
     const std::uint64_t sending = e2e::NowMs();
-    e2e::WriteNumberFile(InDir("sending"), sending);
+    WriteTime("sending", sending);
     std::printf("sender: sending %llu ms after the program started\n",
                 static_cast<unsigned long long>(sending - launched));
     std::fflush(stdout);
@@ -109,7 +122,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (stop && gui::Text(dialog) != kIdleTitle) e2e::Fault("sender: the title after Stop is not the idle one");
-        e2e::WriteNumberFile(InDir("done" + std::to_string(n)), clicked);
+        WriteTime("done" + std::to_string(n), clicked);
     }
 
     gui::WaitUntil([&] { return e2e::FileExists(InDir("close")); }, kAskWithinMs);

@@ -6,7 +6,8 @@
 // --resolution is the sent picture size's index (1 640x480 ... 6 1920x1080); --name names the station in
 // every line (default "player"); --counter-offset is the offset its sender's picture is painted with
 // (vqx_e2e_station paint --counter-offset, default 0). A shown counter that, less that offset, was not
-// painted within the last minute belongs to another sender: "the other group's picture", always a fault.
+// painted within the last minute belongs to another sender: "the other group's picture", a fault unless
+// --other-fault=0 (under loss a damaged picture's bar code can read as any counter; such readings are skipped).
 // Times: the station clock of the test picture; a picture's paint time is known to its 40 ms tick.
 //
 // The checks, in this order:
@@ -74,6 +75,7 @@ struct Settings {
     double watchPsnr = 0;
     std::string shot;
     bool close = false;
+    bool otherFault = true;
 };
 
 Settings g_settings;
@@ -117,6 +119,7 @@ bool Own(std::uint32_t shown, std::uint64_t now, std::uint64_t* paintedAt) {
         *paintedAt = painted;
         return true;
     }
+    if (!g_settings.otherFault) return false;
     if (!g_otherReported) Fail("the other group's picture: it shows counter %06X", shown);
     g_otherReported = true;
     return false;
@@ -356,6 +359,9 @@ bool ReadSettings(const Options& options, Settings* s) {
         Number(options, "rate-ms", &s->rateMs) && Number(options, "watch", &watchSeconds) &&
         Number(options, "stall", &s->stallMs) && Number(options, "watch-psnr", &s->watchPsnr) &&
         Number(options, "close", &close);
+    double otherFault = 1;
+    if (!Number(options, "other-fault", &otherFault)) return false;
+    s->otherFault = otherFault != 0;
     s->offset &= vqx::test::kCounterMask;
     s->watchMs = static_cast<DWORD>(watchSeconds * 1000);
     s->close = close != 0;
