@@ -80,26 +80,30 @@ Settings g_settings;
 int g_faults = 0;
 bool g_otherReported = false;
 
+// One line "NAME: [what]text" on stdout (and on stderr when `what` says FAILED).
+void Line(const char* what, const char* format, va_list arguments) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    std::printf("%s: %s%s\n", g_settings.name.c_str(), what, line);
+    std::fflush(stdout);
+    if (*what) {
+        std::fprintf(stderr, "%s: %s%s\n", g_settings.name.c_str(), what, line);
+        std::fflush(stderr);
+    }
+}
+
 void Say(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    char line[512];
-    std::vsnprintf(line, sizeof line, format, arguments);
+    Line("", format, arguments);
     va_end(arguments);
-    std::printf("%s: %s\n", g_settings.name.c_str(), line);
-    std::fflush(stdout);
 }
 
 void Fail(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    char line[512];
-    std::vsnprintf(line, sizeof line, format, arguments);
+    Line("FAILED: ", format, arguments);
     va_end(arguments);
-    std::printf("%s: FAILED: %s\n", g_settings.name.c_str(), line);
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: FAILED: %s\n", g_settings.name.c_str(), line);
-    std::fflush(stderr);
     ++g_faults;
 }
 
