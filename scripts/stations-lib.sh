@@ -91,6 +91,14 @@ stations_down() {
         ip netns del "$ns" 2>/dev/null
         rm -rf "$VQX_RUN_DIR/prefix-$s"
     done
+    # The kernel takes the veth pairs down after the namespaces: a station added again at once under the
+    # same name would find its pair's names still taken.
+    for s in "$@"; do
+        for _ in $(seq 50); do
+            ip -n "$(station_netns lan)" link show "${VQX_RUN}p${s,,}" >/dev/null 2>&1 || break
+            sleep 0.1
+        done
+    done
     return 0
 }
 

@@ -5,10 +5,6 @@
 # it keeps showing new pictures. Prints each station's figures; a screenshot shows the eight players.
 #   many_receivers.sh BUILD_DIR
 set -uo pipefail
-if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
-    echo "many_receivers: not inside a wine-tests.sh run" >&2
-    exit 77
-fi
 BUILD_DIR=$1
 . "$(dirname "$0")/system_run.sh"
 players=(P1 P2 P3 P4 P5 P6 P7 P8)

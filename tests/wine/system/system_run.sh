@@ -1,6 +1,11 @@
 # What the whole-system test scripts share, sourced by them: senders (the test picture and vqxRender on a
 # station), players (vqxPlayer with its ini file and the player watcher on a station added to the LAN),
-# the screen's layout, and the end of the run. Expects BUILD_DIR set to the build tree.
+# the screen's layout, and the end of the run. Expects BUILD_DIR set to the build tree; outside a
+# wine-tests.sh run the test is skipped.
+if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
+    echo "${0##*/}: not inside a wine-tests.sh run" >&2
+    exit 77
+fi
 . "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/station-programs.sh"
 
 render="$BUILD_DIR/vqxRender/bin/vqxRender.exe"

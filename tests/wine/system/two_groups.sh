@@ -6,10 +6,6 @@
 # other group's. A screenshot shows the layout.
 #   two_groups.sh BUILD_DIR
 set -uo pipefail
-if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
-    echo "two_groups: not inside a wine-tests.sh run" >&2
-    exit 77
-fi
 BUILD_DIR=$1
 . "$(dirname "$0")/system_run.sh"
 offset5=$((0x800000))

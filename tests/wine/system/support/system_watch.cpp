@@ -28,7 +28,7 @@
 //      1000) after the last; with --watch-psnr=P no two readings in a row (250 ms apart) below P dB;
 //   7. with --shot=PNG: a picture of the player's window is saved there;
 //   8. with --close=1: the player is closed by its close box, answering No to its save question.
-// Lines go to stdout; each failed check also to stderr, as "NAME: FAILED: ...". The last line is
+// Lines go to stdout; each failed check to stderr, as "NAME: FAILED: ...". The last line (stdout) is
 //   NAME: PSNR 38.12 dB, delay 212 ms, 11.50 pictures/s: passed   (or ": failed, N faults")
 // Exit code: 0 when every check passed, 1 when one failed, 2 for a bad command line.
 #include <windows.h>
@@ -82,26 +82,27 @@ Settings g_settings;
 int g_faults = 0;
 bool g_otherReported = false;
 
+// One line "NAME: [what]text": on stderr when `what` is given (a failure), else on stdout.
+void Line(const char* what, const char* format, va_list arguments) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, arguments);
+    FILE* out = *what ? stderr : stdout;
+    std::fprintf(out, "%s: %s%s\n", g_settings.name.c_str(), what, line);
+    std::fflush(out);
+}
+
 void Say(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    char line[512];
-    std::vsnprintf(line, sizeof line, format, arguments);
+    Line("", format, arguments);
     va_end(arguments);
-    std::printf("%s: %s\n", g_settings.name.c_str(), line);
-    std::fflush(stdout);
 }
 
 void Fail(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    char line[512];
-    std::vsnprintf(line, sizeof line, format, arguments);
+    Line("FAILED: ", format, arguments);
     va_end(arguments);
-    std::printf("%s: FAILED: %s\n", g_settings.name.c_str(), line);
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: FAILED: %s\n", g_settings.name.c_str(), line);
-    std::fflush(stderr);
     ++g_faults;
 }
 
