@@ -58,52 +58,10 @@ done
 
 # The screen, 1920 x 1200: the sender's dialog where it opens, at the top left; the player's window beside
 # it; the test picture (640 x 480) at the bottom right, above both.
-nic=$(ip -n "$VQX_NETNS_A" -o -4 addr show | awk -v a="$VQX_ADDR_A" '$4 ~ "^"a"/" {print $2}')
-cat > "$work/sender.ini" <<INI
-[vqxDeskCap]
-FPS=15
-Width=640
-Height=480
-Mouse=0
-WinTitle=vqxTestPicture
-WinFile=$(basename "$painter")
-TrimT=0
-TrimL=0
-TrimB=0
-TrimR=0
-Select=1
-[vqxEncoder]
-Bitrate=8000000
-[vqxDataSend]
-Port=20487
-IP=$VQX_ADDR_B
-TTL=1
-LocalIP=$VQX_ADDR_A
-MulticastEnable=1
-MultiIP=239.192.19.100
-[vqxUtility]
-NIC=$nic
-RSW=0
-INI
-cat > "$work/player.ini" <<INI
-[vqxRecv]
-Group=0
-Port=20487
-[vqxApp]
-InitX=660
-InitY=0
-InitWidth=1000
-InitHeight=700
-AutoScale=1
-FullScreen=0
-CropTop=0
-CropBottom=0
-CropLeft=0
-CropRight=0
-[HotKey]
-Escape=27
-Full=13
-INI
+# shellcheck source=main-job-ini.sh
+. "$(dirname "$0")/main-job-ini.sh"
+sender_ini "$work/sender.ini" 15 640 480 "$painter"
+player_ini "$work/player.ini" 660 0 1000 700
 
 status=0
 on A "$painter" paint --resolution=1 --left=1280 --top=720 --ready="$(winpath "$work/picture.ready")" \

@@ -72,52 +72,10 @@ done
 DISPLAY=$display_b station B "$VQX_WINE" regedit /S "$(winpath "$work/display.reg")"
 DISPLAY=$display_c station C "$VQX_WINE" regedit /S "$(winpath "$work/display.reg")"
 
-nic=$(ip -n "$VQX_NETNS_A" -o -4 addr show | awk -v a="$VQX_ADDR_A" '$4 ~ "^"a"/" {print $2}')
-cat > "$work/sender.ini" <<INI
-[vqxDeskCap]
-FPS=$fps
-Width=$width
-Height=$height
-Mouse=0
-WinTitle=vqxTestPicture
-WinFile=$(basename "$painter")
-TrimT=0
-TrimL=0
-TrimB=0
-TrimR=0
-Select=1
-[vqxEncoder]
-Bitrate=8000000
-[vqxDataSend]
-Port=20487
-IP=$VQX_ADDR_B
-TTL=1
-LocalIP=$VQX_ADDR_A
-MulticastEnable=1
-MultiIP=239.192.19.100
-[vqxUtility]
-NIC=$nic
-RSW=0
-INI
-cat > "$work/player.ini" <<INI
-[vqxRecv]
-Group=0
-Port=20487
-[vqxApp]
-InitX=0
-InitY=0
-InitWidth=1920
-InitHeight=1200
-AutoScale=1
-FullScreen=0
-CropTop=0
-CropBottom=0
-CropLeft=0
-CropRight=0
-[HotKey]
-Escape=27
-Full=13
-INI
+# shellcheck source=../../scripts/main-job-ini.sh
+. "$(dirname "$0")/../../scripts/main-job-ini.sh"
+sender_ini "$work/sender.ini" "$fps" "$width" "$height" "$painter"
+player_ini "$work/player.ini" 0 0 1920 1200
 
 # Each program is started without a shell function between, so that $! is the Wine process itself.
 "$VQX_STATION_SCRIPT" A "$VQX_WINE" "$painter" paint --resolution=$resolution --left=0 --top=0 \
