@@ -34,14 +34,15 @@ REG
     for s in "${pids[@]}"; do wait "$s"; done
 }
 
-# sender_ini FILE GROUP LOCAL_ADDRESS NIC RECEIVER_ADDRESS: vqxRender's file for the unattended start: it
-# captures the test picture's window (640 x 480, 15 frames/s) and sends it to the group (0 to 15).
+# sender_ini FILE GROUP LOCAL_ADDRESS NIC RECEIVER_ADDRESS [FPS WIDTH HEIGHT]: vqxRender's file for the
+# unattended start: it captures the test picture's window (by default 640 x 480, 15 frames/s) and sends it
+# to the group (0 to 15).
 sender_ini() {
     cat > "$1" <<INI
 [vqxDeskCap]
-FPS=15
-Width=640
-Height=480
+FPS=${6:-15}
+Width=${7:-640}
+Height=${8:-480}
 Mouse=0
 WinTitle=vqxTestPicture
 WinFile=vqx_e2e_station.exe

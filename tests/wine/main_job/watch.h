@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "gui_driver.h"
 #include "stations.h"
 
 namespace main_job {
@@ -18,8 +19,8 @@ void Say(const char* format, ...);
 void Fail(const char* format, ...);
 int Failures();
 
-std::string Narrow(const std::wstring& text);
-std::wstring Widen(const std::string& text);
+using vqx_test::gui::Narrow;
+using vqx_test::gui::Widen;
 
 // Reports each box that the program of `window` shows (e2e::BoxesOf) as a fault.
 void FailOnBoxes(HWND window);

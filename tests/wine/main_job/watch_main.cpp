@@ -33,14 +33,6 @@ void Fail(const char* format, ...) {
 
 int Failures() { return g_failures; }
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 void FailOnBoxes(HWND window) {
     for (HWND box : e2e::BoxesOf(window))
         Fail("a box is shown: \"%s\": %s", Narrow(vqx_test::gui::Text(box)).c_str(),

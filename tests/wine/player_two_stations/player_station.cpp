@@ -49,13 +49,8 @@ const char* g_case = "";
 
 std::string InDir(const std::string& name) { return g_dir + "\\" + name; }
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using vqx_test::gui::Narrow;
+using vqx_test::gui::Widen;
 
 void Report(const char* what, const std::string& detail) {
     std::printf("player: %s: %s: %s\n", g_case, what, detail.c_str());

@@ -86,16 +86,20 @@ bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since
     return MeasureShownVideo(video, sizes, measure) && PaintTime(measure->counter, NowMs()) >= since;
 }
 
-bool WaitForLivePicture(HWND video, const StreamSizes& sizes, const std::function<std::uint64_t()>& since,
-                        double leastPsnr, DWORD withinMs, ShownMeasure* measure) {
-    const auto live = [&] { return ShowsPictureSince(video, sizes, since(), measure); };
-    if (!vqx_test::gui::WaitUntil(live, withinMs)) return false;
+bool ReadAgainWhileLow(const std::function<bool()>& read, const std::function<bool()>& low, DWORD withinMs) {
+    if (!vqx_test::gui::WaitUntil(read, withinMs)) return false;
     const DWORD first = GetTickCount();
-    while (measure->psnr < leastPsnr && GetTickCount() - first < kRereadMs) {
+    while (low() && GetTickCount() - first < kRereadMs) {
         Sleep(100);
-        if (!vqx_test::gui::WaitUntil(live, withinMs)) return false;
+        if (!vqx_test::gui::WaitUntil(read, withinMs)) return false;
     }
     return true;
+}
+
+bool WaitForLivePicture(HWND video, const StreamSizes& sizes, const std::function<std::uint64_t()>& since,
+                        double leastPsnr, DWORD withinMs, ShownMeasure* measure) {
+    return ReadAgainWhileLow([&] { return ShowsPictureSince(video, sizes, since(), measure); },
+                             [&] { return measure->psnr < leastPsnr; }, withinMs);
 }
 
 double ShownPictureRate(HWND video, const StreamSizes& sizes, DWORD ms) {

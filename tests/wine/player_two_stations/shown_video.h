@@ -38,6 +38,10 @@ bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since
 // screen can meet the renderer halfway through drawing a large stretched picture, and a player that joined
 // in the middle of a stream shows whole pictures from its next key frame on. False when no such picture was
 // read; `measure` holds the last reading.
+// The loop of WaitForLivePicture for any reading: waits until read() succeeds, then while low() takes it again
+// for about a second. False when a reading did not succeed within `withinMs`.
+bool ReadAgainWhileLow(const std::function<bool()>& read, const std::function<bool()>& low, DWORD withinMs);
+
 bool WaitForLivePicture(HWND video, const StreamSizes& sizes, const std::function<std::uint64_t()>& since,
                         double leastPsnr, DWORD withinMs, ShownMeasure* measure);
 

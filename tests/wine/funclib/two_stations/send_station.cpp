@@ -30,9 +30,11 @@ HWND ShowPicture(PicturePainter& painter, DibImage& picture) {
     return window;
 }
 
+// At most --seconds (two minutes when not given).
 void WaitForStopFile(const Options& options) {
     const std::string stop = options.Text("stop");
-    for (int waited = 0; waited < 120000 && !FileExists(stop); waited += 50) Pump(50);
+    const int limitMs = options.Number("seconds") > 0 ? options.Number("seconds") * 1000 : 120000;
+    for (int waited = 0; waited < limitMs && !FileExists(stop); waited += 50) Pump(50);
 }
 
 }  // namespace

@@ -521,4 +521,13 @@ std::wstring ScreenshotPath(const std::wstring& name) {
     return path + name;
 }
 
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
 }  // namespace vqx_test::gui

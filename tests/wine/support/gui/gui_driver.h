@@ -102,6 +102,9 @@ HWND FocusedWindow(HWND anyWindowOfThread);
 
 // --- reading ----------------------------------------------------------------------------------------------
 std::wstring Text(HWND window);
+// Texts for log lines and options: UTF-16 to ASCII (other characters as '?'), and ASCII to UTF-16.
+std::string Narrow(const std::wstring& text);
+std::wstring Widen(const std::string& text);
 std::wstring ItemText(HWND dialog, int id);
 int CheckState(HWND dialog, int id);  // BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE; -1 without control
 bool IsEnabled(HWND dialog, int id);

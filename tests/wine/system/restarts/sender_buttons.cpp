@@ -32,12 +32,8 @@ constexpr wchar_t kIdleTitle[] = L"WQ-ZN-UTIL_S";
 std::string g_dir;
 std::string InDir(const std::string& name) { return g_dir + "\\" + name; }
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using vqx_test::gui::Narrow;
+using vqx_test::gui::Widen;
 
 // A fault told in words (the text may hold any character).
 void Failed(const std::string& what) {

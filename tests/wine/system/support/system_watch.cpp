@@ -21,7 +21,7 @@
 //      (default 60000), and shows no box;
 //   4. it shows a live picture (painted at most --live ms ago, default 1500) within 10 s, with a PSNR
 //      against the source picture of its counter of at least --least-psnr (default 25); a low reading is
-//      taken again from up to two later pictures (a grab can meet a picture half drawn);
+//      taken again from later pictures for about a second (a grab can meet a picture half drawn);
 //   5. over --rate-ms (default 2000): new pictures per second at least --least-rate (default 5), and the
 //      delay from painting to showing (the median over the new pictures, at first sight) at most --live;
 //   6. with --watch=S: for S seconds it keeps showing new pictures, none later than --stall ms (default
@@ -106,11 +106,7 @@ void Fail(const char* format, ...) {
     ++g_faults;
 }
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
+using vqx_test::gui::Narrow;
 
 // Whether a shown counter is this sender's; gives its paint time. The other group's picture is reported
 // once.
@@ -214,11 +210,8 @@ bool CheckLive(const PlayerWindows& player, double* psnr) {
         r = Measure(player);
         return r.read && r.at - r.paintedAt <= g_settings.liveMs;
     };
-    bool read = gui::WaitUntil(live, kLiveWithinMs);
-    for (int again = 0; read && r.measure.psnr < g_settings.leastPsnr && again < 2; ++again) {
-        Sleep(100);
-        read = gui::WaitUntil(live, kLiveWithinMs);
-    }
+    const bool read =
+        ReadAgainWhileLow(live, [&] { return r.measure.psnr < g_settings.leastPsnr; }, kLiveWithinMs);
     if (!read) {
         Fail("no live picture (painted at most %llu ms ago) with a readable counter within %lu ms",
              static_cast<unsigned long long>(g_settings.liveMs), kLiveWithinMs);

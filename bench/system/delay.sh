@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The steps between painting and showing, each costed through our code beside the library underneath
+# done directly, from the benchmarks that already measure both:
+#   capture      vqx_bench_capture (Wine): the capture filter's GDI grab beside bare BitBlt / GetDIBits
+#   conversion   vqx_bench_pixel_convert: our RGB32 to 4:2:0 converter beside libswscale
+#   encoding,    vqx_bench_codec: the kit's MPEG-4 Part 2 encoder and decoder at 8 Mbit/s beside
+#   decoding     libavcodec driven directly with the same settings
+#   sending,     vqx_bench_stream: writing a frame's datagrams and reassembling them beside memcpy
+#   reassembly
+# and, where the soak ran (bench/system/soak.sh), the delay from painting to showing that the players
+# measured end to end (build/soak/SIZE/probe-b.txt).
+#   bash bench/system/delay.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+cmake --preset bench >/dev/null
+cmake --build build/bench -j3 --target vqx_bench_pixel_convert vqx_bench_codec vqx_bench_stream >/dev/null
+for bench in pixel_convert codec stream; do
+    echo "== $bench"
+    "build/bench/bench/vqx_bench_$bench"
+done
+if [ -f build/win/bench/vqx_bench_capture.exe ]; then
+    echo "== capture (Wine)"
+    bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$1"' run-bench "$root/build/win/bench/vqx_bench_capture.exe"
+fi
+echo "== painting to showing, end to end (soak samples)"
+for dir in build/soak/*/; do
+    [ -f "$dir/probe-b.txt" ] || continue
+    for probe in "$dir"probe-b.txt "$dir"probe-c.txt; do
+        [ -f "$probe" ] && grep '^summary' "$probe" | sed "s|^summary|  $(basename "$dir") $(basename "$probe" .txt):|"
+    done
+done
