@@ -97,10 +97,12 @@ void SampleProcesses(const std::vector<std::string>& names, double seconds, Hand
     table.Read();
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return;
-    PROCESSENTRY32 entry{};
+    PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (std::find(names.begin(), names.end(), std::string(entry.szExeFile)) == names.end()) continue;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        std::string exe;
+        for (const WCHAR* c = entry.szExeFile; *c; ++c) exe += *c < 128 ? static_cast<char>(*c) : '?';
+        if (std::find(names.begin(), names.end(), exe) == names.end()) continue;
         HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry.th32ProcessID);
         DWORD handles = 0;
         PROCESS_MEMORY_COUNTERS_EX memory{};
@@ -111,7 +113,7 @@ void SampleProcesses(const std::vector<std::string>& names, double seconds, Hand
             CloseHandle(process);
         }
         std::printf("process %.0f %s %lu handles=%lu table=%ld workingset=%zu private=%zu\n", seconds,
-                    entry.szExeFile, entry.th32ProcessID, handles, table.Count(entry.th32ProcessID),
+                    exe.c_str(), entry.th32ProcessID, handles, table.Count(entry.th32ProcessID),
                     memory.WorkingSetSize / 1024, memory.PrivateUsage / 1024);
     }
     CloseHandle(snapshot);
