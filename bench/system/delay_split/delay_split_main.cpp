@@ -201,6 +201,13 @@ void DestroyGraph(vqx::GraphRecord*& record, PassProbe* const* probes, int probe
         if (probes[i]) probes[i]->Release();
 }
 
+// The time `probe` spent on its own copies since its last Reset.
+double ProbeOwnMs(const PassProbe& probe) {
+    std::int64_t ticks = 0;
+    for (int i = 0; i < probe.Count(); ++i) ticks += probe.At(i).out - probe.At(i).in;
+    return TicksToMs(ticks);
+}
+
 std::uint64_t FileTimeValue(const FILETIME& t) {
     return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
 }
@@ -312,6 +319,8 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
     if (ok && vqx::RunGraph(send.record) == 0) {
         PaintFor(window, kWarmUpMs, log, lastCounter);
         std::uint64_t processBefore, paintBefore, processAfter, paintAfter;
+        send.captured->Reset();
+        send.converted->Reset();
         send.encoded->Reset();
         CpuTimes(GetCurrentThread(), processBefore, paintBefore);
         PaintFor(window, measureMs, log, lastCounter);
@@ -320,9 +329,11 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
         send.record->mediaControl->Stop();
         const double senderMs = static_cast<double>((processAfter - processBefore) - (paintAfter - paintBefore)) / 1e4;
         const double paintMs = static_cast<double>(paintAfter - paintBefore) / 1e4;
+        const double probeMs = ProbeOwnMs(*send.captured) + ProbeOwnMs(*send.converted) + ProbeOwnMs(*send.encoded);
         if (frames > 0)
-            std::printf("  sender CPU (send graph alone, %d frames) %8.2f ms/frame  (painting: %.2f ms/frame)\n",
-                        frames, senderMs / frames, paintMs / frames);
+            std::printf("  sender CPU, probes' copies taken out %8.2f ms/frame  (%d frames of the send graph alone;"
+                        " with the copies %.2f, painting %.2f)\n",
+                        (senderMs - probeMs) / frames, frames, senderMs / frames, paintMs / frames);
     } else if (ok) {
         std::printf("  the send graph did not run again for its CPU time\n");
     }
