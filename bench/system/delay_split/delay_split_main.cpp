@@ -331,9 +331,10 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
         const double paintMs = static_cast<double>(paintAfter - paintBefore) / 1e4;
         const double probeMs = ProbeOwnMs(*send.captured) + ProbeOwnMs(*send.converted) + ProbeOwnMs(*send.encoded);
         if (frames > 0)
-            std::printf("  sender CPU, probes' copies taken out %8.2f ms/frame  (%d frames of the send graph alone;"
-                        " with the copies %.2f, painting %.2f)\n",
-                        (senderMs - probeMs) / frames, frames, senderMs / frames, paintMs / frames);
+            std::printf("  sender CPU, probes' copies taken out %8.2f ms/frame  (send graph alone: %d captured, %d"
+                        " encoded; per encoded frame with the copies %.2f, painting %.2f)\n",
+                        (senderMs - probeMs) / frames, send.captured->Count(), frames, senderMs / frames,
+                        paintMs / frames);
     } else if (ok) {
         std::printf("  the send graph did not run again for its CPU time\n");
     }
