@@ -7,9 +7,11 @@
 #   decoding     libavcodec driven directly with the same settings
 #   sending,     vqx_bench_stream: writing a frame's datagrams and reassembling them beside memcpy
 #   reassembly
+# then the delay from painting to showing at each picture size split into those steps on the real
+# filters of one station, with the sender's CPU time per frame (vqx_delay_split, Wine),
 # and, where the soak ran (bench/system/soak.sh), the delay from painting to showing that the players
 # measured end to end (build/soak/SIZE/probe-b.txt).
-#   bash bench/system/delay.sh
+#   bash bench/system/delay.sh [--seconds=N] [--rate=FRAMES_PER_SECOND]   (options go to vqx_delay_split)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -22,6 +24,12 @@ done
 if [ -f build/win/bench/vqx_bench_capture.exe ]; then
     echo "== capture (Wine)"
     bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$1"' run-bench "$root/build/win/bench/vqx_bench_capture.exe"
+fi
+if [ -f build/win/CMakeCache.txt ]; then
+    cmake --build build/win -j3 --target vqx_delay_split >/dev/null
+    echo "== painting to showing, step by step on the real filters (Wine, station S, 127.0.0.1)"
+    bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$@" 2>/dev/null' run-bench \
+        "$root/build/win/bench/system/vqx_delay_split.exe" "$@"
 fi
 echo "== painting to showing, end to end (soak samples)"
 for dir in build/soak/*/; do

@@ -1,0 +1,63 @@
+#pragma once
+// A pass-through filter put between two stages of a real graph: it copies each sample on unchanged and
+// notes when the sample came in, when it left for the next stage, and when the next stage gave it back
+// (QueryPerformanceCounter ticks), and, on RGB32 frames, the test picture's counter in it.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "streams.h"
+#include "transform_filter.h"
+
+namespace delay_split {
+
+struct PassTimes {
+    std::int64_t in;        // Receive entered
+    std::int64_t out;       // handed to the next stage
+    std::int64_t back;      // the next stage's Receive returned
+    std::int64_t stamp;     // the sample's start time, or -1 when it has none
+    std::int32_t counter;   // the test picture's counter, or -1
+};
+
+constexpr int kMaxPassTimes = 4096;
+
+class PassProbe : public CTransformFilter {
+public:
+    // `readCounter`: read the counter from RGB32 frames of coded size width x height.
+    PassProbe(bool readCounter, int width, int height);
+
+    // Samples seen since the last Reset (at most kMaxPassTimes are noted).
+    int Count() const { return m_count; }
+    const PassTimes& At(int i) const { return m_times[i]; }
+    void Reset() { m_count = 0; }
+
+    HRESULT Receive(IMediaSample* pSample) override;
+    HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override;
+    HRESULT CheckInputType(const CMediaType* mtIn) override;
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pprop) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
+
+private:
+    std::int32_t ReadFrameCounter(const BYTE* frame, long length) const;
+
+    bool m_readCounter;
+    int m_width;
+    int m_height;
+    volatile int m_count = 0;
+    PassTimes m_times[kMaxPassTimes];
+};
+
+inline std::int64_t Ticks() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+inline double TicksToMs(std::int64_t ticks) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace delay_split
