@@ -307,7 +307,7 @@ TEST_F(RecvPageTest, EachFieldReachesItsOwnPlaceAndTheLastSixBytesStay) {
     EXPECT_EQ(now.acceptVideo, 1);
 }
 
-TEST_F(RecvPageTest, PictureFieldsFollowThePortsRuleAndAFrameRateOfZeroIsRefusedByTheFilter) {
+TEST_F(RecvPageTest, PictureFieldsFollowThePortsRuleAndAFrameRateOfZeroIsStored) {
     const struct {
         const char* what;
         const wchar_t* width;
@@ -316,7 +316,7 @@ TEST_F(RecvPageTest, PictureFieldsFollowThePortsRuleAndAFrameRateOfZeroIsRefused
         unsigned wantWidth, wantHeight, wantFrameRate;
     } cases[] = {
         {"low 16 bits, empty keeps", L"70000", L"-1", L"", 4464, 65535, 30},
-        {"frame rate 0: the whole record refused", L"640", L"480", L"0", 1280, 720, 30},
+        {"frame rate 0 stored with the picture size", L"640", L"480", L"0", 640, 480, 0},
     };
     const RecvSettings start = Current();
     for (const auto& c : cases) {
