@@ -65,23 +65,35 @@ HRESULT CvqxEncoder::GetMediaType(int iPosition, CMediaType* pMediaType) {
 HRESULT CvqxEncoder::CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) {
     if (!IsEqualGUID(*mtIn->FormatType(), FORMAT_VideoInfo)) return VFW_E_TYPE_NOT_ACCEPTED;
     if (!IsEqualGUID(*mtOut->Type(), MEDIATYPE_Video)) return VFW_E_TYPE_NOT_ACCEPTED;
+    // Asked while the input connects: the last type asked about before the input holds one decides.
+    const bool inputConnecting = !m_pInput->IsConnected();
+    if (inputConnecting) m_reconnectOutput = false;
     const BITMAPINFOHEADER* in = VideoInfoBitmap(mtIn);
     const BITMAPINFOHEADER* out = VideoInfoBitmap(mtOut);
     if (in && out && in->biWidth == out->biWidth && std::labs(in->biHeight) == std::labs(out->biHeight)) return S_OK;
-    // Another size only through a reconnection of the output, which needs a downstream pin. Asked while the
-    // input connects with the type, the output pin has no input type to check it against and can reconnect
-    // only once the input holds the type (CompleteConnect); otherwise it reconnects at once.
-    IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
-    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
-    const bool inputConnecting = !m_pInput->IsConnected();
-    if (inputConnecting ? !IsStoppedNow() : AcceptNewInputSize(mtIn) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
-    if (CheckingOutput()) return S_OK;
-    if (FAILED(m_pOutput->SetMediaType(mtIn))) return VFW_E_TYPE_NOT_ACCEPTED;
+    // Another size only through a reconnection of the output, which needs a downstream pin. While the input
+    // connects, the output pin has no input type to check it against and is reconnected once the input holds
+    // the type (CompleteConnect); otherwise at once.
+    if (!m_pOutput || !m_pOutput->IsConnected()) return VFW_E_TYPE_NOT_ACCEPTED;
     if (inputConnecting) {
+        if (!IsStoppedNow()) return VFW_E_TYPE_NOT_ACCEPTED;
         m_reconnectOutput = true;
         return S_OK;
     }
-    return SUCCEEDED(ReconnectPin(downstream, nullptr)) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    if (AcceptNewInputSize(mtIn) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (CheckingOutput()) return S_OK;
+    return ReconnectOutput(mtIn);
+}
+
+HRESULT CvqxEncoder::ReconnectOutput(const CMediaType* type) {
+    IPin* downstream = m_pOutput->GetConnected();
+    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
+    const CMediaType connected = m_pOutput->CurrentMediaType();
+    if (FAILED(m_pOutput->SetMediaType(type))) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (SUCCEEDED(ReconnectPin(downstream, nullptr))) return S_OK;
+    // Refused: an output still connected keeps the type of its connection.
+    if (m_pOutput->IsConnected()) m_pOutput->SetMediaType(&connected);
+    return VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CvqxEncoder::CompleteConnect(PIN_DIRECTION direction, IPin*) {
@@ -90,9 +102,14 @@ HRESULT CvqxEncoder::CompleteConnect(PIN_DIRECTION direction, IPin*) {
     ConfigureEncoder();
     if (direction == PINDIR_INPUT && m_reconnectOutput) {
         m_reconnectOutput = false;
-        if (m_pOutput->IsConnected() && FAILED(ReconnectPin(m_pOutput, nullptr))) return VFW_E_TYPE_NOT_ACCEPTED;
+        if (m_pOutput->IsConnected()) return ReconnectOutput(&m_pInput->CurrentMediaType());
     }
     return S_OK;
+}
+
+HRESULT CvqxEncoder::BreakConnect(PIN_DIRECTION direction) {
+    if (direction == PINDIR_INPUT) m_reconnectOutput = false;
+    return CvqxCodecTransform::BreakConnect(direction);
 }
 
 void CvqxEncoder::ConfigureEncoder() {

@@ -20,6 +20,7 @@ public:
     HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override;
     HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
     HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* pReceivePin) override;
+    HRESULT BreakConnect(PIN_DIRECTION direction) override;
 
     // IKsPropertySet: the bit rate as 4 bytes under vqxEncoderPropSet, any property id.
     STDMETHODIMP Set(REFGUID guidPropSet, DWORD dwPropID, LPVOID pInstanceData, DWORD cbInstanceData,
@@ -32,6 +33,9 @@ private:
     explicit CvqxEncoder(LPUNKNOWN pUnk);
 
     void ConfigureEncoder();
+    // The output pin takes `type` and the graph reconnects the pin connected to it; VFW_E_TYPE_NOT_ACCEPTED
+    // when that fails.
+    HRESULT ReconnectOutput(const CMediaType* type);
     // The scratch buffer for one coded frame, grown to at least bytes; false when memory runs out.
     bool ReserveCodedBuffer(LONG bytes);
 
@@ -44,7 +48,7 @@ private:
     INT32 m_frameBytes = 0;
     BYTE* m_codedBuffer = nullptr;  // kit aligned buffer
     LONG m_codedBufferBytes = 0;
-    bool m_reconnectOutput = false;  // a new input size was taken while the output was connected
+    bool m_reconnectOutput = false;  // the input connects with a new size while the output is connected
 };
 
 }  // namespace vqx::codec

@@ -92,17 +92,26 @@ HRESULT CvqxColorConv::CheckTransform(const CMediaType* mtIn, const CMediaType* 
     if (in->biHeight == out->biHeight) return VFW_E_TYPE_NOT_ACCEPTED;  // the output must be flipped
     if (IsFlippedCopy(in, out)) return S_OK;
 
-    // Anything else only by reconnecting the output, which needs a stopped filter and a connected output. The
-    // output takes the input type first; the reconnection negotiates from there.
+    // Anything else only by reconnecting the output, which needs a stopped filter and a connected output.
     FILTER_STATE state;
     if (GetState(100, &state) != S_OK || state != State_Stopped) return VFW_E_TYPE_NOT_ACCEPTED;
-    IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
-    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
-    if (FAILED(m_pOutput->SetMediaType(mtIn))) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (!m_pOutput || !m_pOutput->IsConnected()) return VFW_E_TYPE_NOT_ACCEPTED;
     // Asked while the input connects with the type, the output can follow only once the input holds it
     // (CompleteConnect).
     if (!m_pInput->IsConnected()) return S_OK;
-    return SUCCEEDED(ReconnectPin(downstream, nullptr)) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return ReconnectOutput(mtIn);
+}
+
+HRESULT CvqxColorConv::ReconnectOutput(const CMediaType* type) {
+    IPin* downstream = m_pOutput->GetConnected();
+    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
+    // The output takes the type first; the reconnection negotiates from there.
+    const CMediaType connected = m_pOutput->CurrentMediaType();
+    if (FAILED(m_pOutput->SetMediaType(type))) return VFW_E_TYPE_NOT_ACCEPTED;
+    if (SUCCEEDED(ReconnectPin(downstream, nullptr))) return S_OK;
+    // Refused: an output still connected keeps the type of its connection.
+    if (m_pOutput->IsConnected()) m_pOutput->SetMediaType(&connected);
+    return VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT CvqxColorConv::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pprop) {
@@ -132,13 +141,10 @@ HRESULT CvqxColorConv::CompleteConnect(PIN_DIRECTION direction, IPin*) {
     if (m_inputFormat.bmiHeader.biHeight < 0) m_inputFormat.bmiHeader.biHeight = Negated(m_inputFormat.bmiHeader.biHeight);
 
     // A new input type while the output is connected: the output follows it.
-    IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
-    if (direction == PINDIR_INPUT && downstream) {
+    if (direction == PINDIR_INPUT && m_pOutput && m_pOutput->IsConnected()) {
         const BITMAPINFOHEADER* in = VideoInfoBitmap(&input);
         const BITMAPINFOHEADER* out = VideoInfoBitmap(&m_pOutput->CurrentMediaType());
-        if (!in || !out || !IsFlippedCopy(in, out)) {
-            if (FAILED(ReconnectPin(downstream, nullptr))) return VFW_E_TYPE_NOT_ACCEPTED;
-        }
+        if (!in || !out || !IsFlippedCopy(in, out)) return ReconnectOutput(&input);
     }
     return S_OK;
 }

@@ -33,6 +33,12 @@ void FormatPackedAddress(std::uint32_t packed, char (&text)[16]) {
                   static_cast<unsigned>(packed & 255));
 }
 
+void StoreAddressField(int filledFields, std::uint32_t packed, char (&text)[16]) {
+    std::uint32_t shown = 0;
+    if (filledFields == 0 && !PackDottedAddress(text, &shown)) return;
+    FormatPackedAddress(packed, text);
+}
+
 bool ReadNumberField(const wchar_t* text, std::uint16_t* value) {
     if (!text || *text == L'\0') return false;
     while (*text == L' ' || (*text >= L'\t' && *text <= L'\r')) ++text;

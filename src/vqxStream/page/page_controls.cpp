@@ -19,8 +19,8 @@ void ShowAddressText(HWND dialog, int id, const char (&text)[16]) {
 
 void ReadAddressText(HWND dialog, int id, char (&text)[16]) {
     DWORD packed = 0;
-    SendDlgItemMessageW(dialog, id, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&packed));
-    vqx::stream::FormatPackedAddress(packed, text);
+    const LRESULT filled = SendDlgItemMessageW(dialog, id, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&packed));
+    vqx::stream::StoreAddressField(static_cast<int>(filled), packed, text);
 }
 
 void ShowNumberText(HWND dialog, int id, int value) {

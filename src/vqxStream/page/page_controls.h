@@ -8,7 +8,8 @@
 // Shows `text` in the IP address control `id`; the control stays blank for a text that is not four numbers
 // from 0 to 255.
 void ShowAddressText(HWND dialog, int id, const char (&text)[16]);
-// The dotted text of the address control `id`; blank fields count as 0.
+// The dotted text of the address control `id` into `text`; blank fields count as 0. A control left blank over
+// a text that it could not show leaves `text` as it is.
 void ReadAddressText(HWND dialog, int id, char (&text)[16]);
 // `value` as decimal text in the edit `id`.
 void ShowNumberText(HWND dialog, int id, int value);

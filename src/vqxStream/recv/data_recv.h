@@ -24,7 +24,7 @@ private:
 
 // What one fill works with, taken at its start in one step: never half old and half new settings.
 struct FillParameters {
-    REFERENCE_TIME frameTime;
+    REFERENCE_TIME frameTime;  // 0 or below: no frame time, the samples leave without times
     bool acceptVideo;
 };
 
@@ -86,5 +86,5 @@ private:
 
 // The type that `settings` describe; E_OUTOFMEMORY when the format block cannot be had.
 HRESULT BuildRecvMediaType(const RecvSettings& settings, CMediaType* type);
-// A settings record that the filter can take: address text terminated within its field, a frame rate.
+// A settings record that the filter can take: address text terminated within its field.
 bool AcceptableRecvSettings(const RecvSettings& settings);

@@ -80,9 +80,13 @@ FillParameters CvqxDataRecvOut::TakeFillParameters() {
 
 HRESULT CvqxDataRecvOut::FillBuffer(IMediaSample* sample) {
     const FillParameters parameters = TakeFillParameters();
-    REFERENCE_TIME start = m_streamTime;
-    m_streamTime = start + parameters.frameTime;
-    sample->SetTime(&start, &m_streamTime);
+    if (parameters.frameTime > 0) {
+        REFERENCE_TIME start = m_streamTime;
+        m_streamTime = start + parameters.frameTime;
+        sample->SetTime(&start, &m_streamTime);
+    } else {
+        sample->SetTime(nullptr, nullptr);  // shown as it comes
+    }
     sample->SetSyncPoint(TRUE);
     BYTE* data = nullptr;
     sample->GetPointer(&data);

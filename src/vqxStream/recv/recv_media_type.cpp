@@ -23,10 +23,7 @@ DataTypeFormat FormatOf(const RecvSettings& settings) {
 
 }  // namespace
 
-
-bool AcceptableRecvSettings(const RecvSettings& settings) {
-    return AddressTextTerminated(settings.address) && settings.frameRate != 0;
-}
+bool AcceptableRecvSettings(const RecvSettings& settings) { return AddressTextTerminated(settings.address); }
 
 HRESULT BuildRecvMediaType(const RecvSettings& settings, CMediaType* type) {
     type->InitMediaType();
@@ -41,7 +38,7 @@ HRESULT BuildRecvMediaType(const RecvSettings& settings, CMediaType* type) {
     header.biHeight = settings.height;
     header.biPlanes = 1;
     header.biSizeImage = DibSize(header);
-    info->AvgTimePerFrame = settings.frameRate ? 10000000 / settings.frameRate : 0;
+    info->AvgTimePerFrame = settings.frameRate ? 10000000 / settings.frameRate : 0;  // a frame rate of 0: no frame time
     type->SetType(&MEDIATYPE_Video);
     type->SetFormatType(&FORMAT_VideoInfo);
     const GUID subtype = GetBitmapSubtype(&header);

@@ -59,6 +59,32 @@ TEST(PageFields, PackedValuesFormatAsDottedText) {
     EXPECT_STREQ(text, "255.255.255.255");
 }
 
+// What the address control gives back over the text the page holds: its value, blank fields 0, unless the
+// control is wholly blank over a text it could not show.
+TEST(PageFields, AnAddressControlLeftBlankOverATextItCouldNotShowKeepsTheText) {
+    struct Case {
+        const char* held;
+        int filledFields;
+        std::uint32_t packed;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"host", 0, 0, "host"},
+        {"", 0, 0, ""},
+        {"1.2.3", 0, 0, "1.2.3"},
+        {"239.192.19.100", 0, 0, "0.0.0.0"},
+        {"host", 4, 0x0A010203u, "10.1.2.3"},
+        {"host", 1, 0x0A000000u, "10.0.0.0"},
+        {"239.192.19.100", 4, 0xEFC01365u, "239.192.19.101"},
+    };
+    for (const Case& c : cases) {
+        char text[16] = {};
+        std::strncpy(text, c.held, sizeof text - 1);
+        StoreAddressField(c.filledFields, c.packed, text);
+        EXPECT_STREQ(text, c.stored) << c.held << ", " << c.filledFields << " fields";
+    }
+}
+
 TEST(PageFields, NumberTextsKeepTheLowSixteenBitsOfTheirLeadingNumber) {
     struct Case {
         const wchar_t* text;

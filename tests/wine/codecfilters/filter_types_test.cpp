@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "codec_test_support.h"
 #include "device_lookup.h"
@@ -245,6 +246,100 @@ TEST_F(CodecFilterTest, EncoderTakesANewSizeOnlyWhenStoppedAndTheReconnectionOfI
     EXPECT_EQ(VFW_E_TYPE_NOT_ACCEPTED, setup.filter->CheckTransform(&other, &out)) << "paused";
     EXPECT_EQ(0, scripted.reconnectCalls);
     EXPECT_EQ(S_OK, setup.filter.Base()->Stop());
+}
+
+// Encoder connected from a source of 320 x 240 to a renderer; the input then let go, a second source of 640 x 480
+// beside the first. The encoder's pins, the renderer's and the output's type are kept for the checks.
+class EncoderInputChange : public CodecFilterTest {
+protected:
+    void SetUp() override {
+        CodecFilterTest::SetUp();
+        setup = std::make_unique<ConnectedInput<CvqxEncoder>>(TopDownI420(320, 240));
+        ASSERT_EQ(S_OK, setup->connected);
+        HRESULT hr = S_OK;
+        auto* recorder = new codec_test::SampleRecorder(FOURCCMap(kFourccMp4v), &hr);
+        recorder->NonDelegatingQueryInterface(IID_IBaseFilter, renderer.OutVoid());
+        ASSERT_EQ(S_OK, setup->graph.Add(renderer.Get(), L"renderer"));
+        ASSERT_EQ(S_OK, setup->graph.Connect(setup->filter.Base(), renderer.Get()));
+        *large.Out() = codec_test::CreateFrameSource(TopDownI420(640, 480), [](LONG, BYTE*, LONG) { return -1L; });
+        ASSERT_EQ(S_OK, setup->graph.Add(large.Get(), L"large"));
+        *smallOut.Out() = codec_test::FirstPin(setup->source, PINDIR_OUTPUT);
+        *largeOut.Out() = codec_test::FirstPin(large.Get(), PINDIR_OUTPUT);
+        *input.Out() = codec_test::FirstPin(setup->filter.Base(), PINDIR_INPUT);
+        *rendererIn.Out() = codec_test::FirstPin(renderer.Get(), PINDIR_INPUT);
+        output = setup->filter->GetPin(1);
+        connectedOutput = output->CurrentMediaType();
+        vqx_test::MakeVideoType(TopDownI420(640, 480), &largeType);
+        ASSERT_EQ(S_OK, setup->graph.Graph()->Disconnect(smallOut.Get()));
+        ASSERT_EQ(S_OK, setup->graph.Graph()->Disconnect(input.Get()));
+    }
+    void TearDown() override {
+        output = nullptr;
+        rendererIn.Reset();
+        input.Reset();
+        largeOut.Reset();
+        smallOut.Reset();
+        large.Reset();
+        renderer.Reset();
+        setup.reset();
+        CodecFilterTest::TearDown();
+    }
+    // The output still connected to the renderer with the type it had.
+    void ExpectOutputAsConnected() {
+        vqx_test::ComPtr<IPin> peer;
+        ASSERT_EQ(S_OK, output->ConnectedTo(peer.Out()));
+        EXPECT_EQ(rendererIn.Get(), peer.Get());
+        EXPECT_TRUE(output->CurrentMediaType() == connectedOutput);
+    }
+
+    std::unique_ptr<ConnectedInput<CvqxEncoder>> setup;
+    vqx_test::ComPtr<IBaseFilter> renderer, large;
+    vqx_test::ComPtr<IPin> smallOut, largeOut, input, rendererIn;
+    CBasePin* output = nullptr;
+    CMediaType connectedOutput, largeType;
+};
+
+// The input connects with a new size first; only then is the output reconnected, through the same pin as when
+// the connected input is asked for a new size.
+TEST_F(EncoderInputChange, ANewSizeReconnectsThePinConnectedToTheOutputAndItsAnswerDecidesTheConnection) {
+    for (const HRESULT answer : {E_FAIL, S_OK}) {
+        SCOPED_TRACE(answer);
+        vqx_test::ScriptedFilterGraph scripted(answer, output);
+        vqx_test::ScriptedGraphJoin join(setup->filter.Base(), &scripted, setup->graph.Graph(), L"filter");
+        const HRESULT connected = largeOut->Connect(input.Get(), nullptr);
+        ASSERT_EQ(1, scripted.reconnectCalls);
+        EXPECT_EQ(rendererIn.Get(), scripted.reconnectedPin) << "the pin connected to the output";
+        EXPECT_TRUE(scripted.watchedType == largeType) << "the output takes the input type before the reconnection";
+        if (answer == S_OK) {
+            EXPECT_EQ(S_OK, connected);
+            continue;
+        }
+        EXPECT_TRUE(FAILED(connected));
+        vqx_test::ComPtr<IPin> peer;
+        EXPECT_EQ(VFW_E_NOT_CONNECTED, input->ConnectedTo(peer.Out()));
+        ExpectOutputAsConnected();
+    }
+}
+
+// A new size that was only asked about, or whose reconnection failed, leaves nothing behind: the input then
+// connects with the size of the output's connection without any reconnection.
+TEST_F(EncoderInputChange, ANewSizeAskedOrRefusedLeavesTheOutputAsItWasConnected) {
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked" : "refused");
+        vqx_test::ScriptedFilterGraph scripted(E_FAIL, output);
+        vqx_test::ScriptedGraphJoin join(setup->filter.Base(), &scripted, setup->graph.Graph(), L"filter");
+        if (asked)
+            EXPECT_EQ(S_OK, input->QueryAccept(&largeType));
+        else
+            EXPECT_TRUE(FAILED(largeOut->Connect(input.Get(), nullptr)));
+        ExpectOutputAsConnected();
+        const int calls = scripted.reconnectCalls;
+        EXPECT_EQ(S_OK, smallOut->Connect(input.Get(), nullptr));
+        EXPECT_EQ(calls, scripted.reconnectCalls);
+        ExpectOutputAsConnected();
+        ASSERT_EQ(S_OK, setup->graph.Graph()->Disconnect(smallOut.Get()));
+        ASSERT_EQ(S_OK, setup->graph.Graph()->Disconnect(input.Get()));
+    }
 }
 
 }  // namespace

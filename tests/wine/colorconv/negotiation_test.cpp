@@ -262,6 +262,73 @@ TEST_F(Reconnection, NoReconnectionUnlessStoppedOrWithoutDownstreamPin) {
     EXPECT_FALSE(filter->GetPin(1)->CurrentMediaType() == otherInput) << "nothing changed";
 }
 
+// The input let go and connected again from the source with another size: the output follows once the input
+// holds the new type, through the pin connected to it.
+class InputChange : public Reconnection {
+protected:
+    void SetUp() override {
+        Reconnection::SetUp();
+        connectedOutput = filter->GetPin(1)->CurrentMediaType();
+        DisconnectInput();
+    }
+    void DisconnectInput() {
+        ASSERT_EQ(sourceOut->Disconnect(), S_OK);
+        ASSERT_EQ(converterIn->Disconnect(), S_OK);
+    }
+    HRESULT ConnectSourceOf(const SourceFormat& fmt) {
+        source->control = {fmt, 1, 0};
+        return sourceOut->Connect(converterIn.Get(), nullptr);
+    }
+    // The output still connected to the renderer with the type it had.
+    void ExpectOutputAsConnected() {
+        ComPtr<IPin> peer;
+        ASSERT_EQ(converterOut->ConnectedTo(peer.Out()), S_OK);
+        EXPECT_EQ(peer.Get(), rendererIn.Get());
+        EXPECT_TRUE(filter->GetPin(1)->CurrentMediaType() == connectedOutput);
+    }
+    CMediaType connectedOutput;
+};
+
+TEST_F(InputChange, ANewSizeReconnectsThePinConnectedToTheOutputAndItsAnswerDecidesTheConnection) {
+    for (const HRESULT answer : {E_FAIL, S_OK}) {
+        SCOPED_TRACE(answer);
+        vqx_test::ScriptedFilterGraph scripted(answer, filter->GetPin(1));
+        vqx_test::ScriptedGraphJoin join(converterFilter.Get(), &scripted, graph.Get(), L"converter");
+        const HRESULT connected = ConnectSourceOf(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 96, 72));
+        ASSERT_EQ(scripted.reconnectCalls, 1);
+        EXPECT_EQ(scripted.reconnectedPin, rendererIn.Get()) << "the pin connected to the output";
+        EXPECT_TRUE(scripted.watchedType == otherInput) << "the output takes the input type before the reconnection";
+        if (answer == S_OK) {
+            EXPECT_EQ(connected, S_OK);
+            continue;
+        }
+        EXPECT_TRUE(FAILED(connected));
+        ComPtr<IPin> peer;
+        EXPECT_EQ(converterIn->ConnectedTo(peer.Out()), VFW_E_NOT_CONNECTED);
+        ExpectOutputAsConnected();
+    }
+}
+
+// A new size that was only asked about, or whose reconnection failed, leaves nothing behind: the input then
+// connects with the size of the output's connection without any reconnection.
+TEST_F(InputChange, ANewSizeAskedOrRefusedLeavesTheOutputAsItWasConnected) {
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked" : "refused");
+        vqx_test::ScriptedFilterGraph scripted(E_FAIL, filter->GetPin(1));
+        vqx_test::ScriptedGraphJoin join(converterFilter.Get(), &scripted, graph.Get(), L"converter");
+        if (asked)
+            EXPECT_EQ(converterIn->QueryAccept(&otherInput), S_OK);
+        else
+            EXPECT_TRUE(FAILED(ConnectSourceOf(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 96, 72))));
+        ExpectOutputAsConnected();
+        const int calls = scripted.reconnectCalls;
+        EXPECT_EQ(ConnectSourceOf(RgbFormat(&MEDIASUBTYPE_RGB32, 32, 64, 48)), S_OK);
+        EXPECT_EQ(scripted.reconnectCalls, calls);
+        ExpectOutputAsConnected();
+        DisconnectInput();
+    }
+}
+
 // --- DecideBufferSize -----------------------------------------------------------------------------
 
 // An allocator that records what it was asked for and answers as told.

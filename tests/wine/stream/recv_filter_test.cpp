@@ -162,19 +162,49 @@ TEST_F(RecvFilterTest, RefusedSetsAndGetsChangeAndWriteNothing) {
     EXPECT_EQ(properties->QuerySupported(GUID_NULL, 5, nullptr), E_PROP_ID_UNSUPPORTED);
 }
 
-TEST_F(RecvFilterTest, RefusesARecordWithoutFrameRateOrAddressEnd) {
+TEST_F(RecvFilterTest, RefusesARecordWithoutAddressEnd) {
     const RecvSettings before = Current();
     const CMediaType typeBefore = Format();
-    RecvSettings noRate = DefaultSettings();
-    noRate.frameRate = 0;
     RecvSettings unterminated = DefaultSettings();
     std::memset(unterminated.address, '9', sizeof unterminated.address);
-    for (const RecvSettings& settings : {noRate, unterminated}) {
-        EXPECT_EQ(Apply(settings), E_INVALIDARG);
-        EXPECT_EQ(control->SetSettings(settings), E_INVALIDARG);
-    }
+    EXPECT_EQ(Apply(unterminated), E_INVALIDARG);
+    EXPECT_EQ(control->SetSettings(unterminated), E_INVALIDARG);
     EXPECT_TRUE(SameBytes(before, Current()));
     EXPECT_TRUE(Format() == typeBefore);
+}
+
+// A frame rate of 0 is a record like any other: the filter takes it whole and its types have no frame time.
+TEST_F(RecvFilterTest, AFrameRateOfZeroIsTakenWithTheRestOfTheRecordAndGivesNoFrameTime) {
+    for (const bool throughInterface : {false, true}) {
+        SCOPED_TRACE(throughInterface ? "SetSettings" : "Set");
+        ASSERT_EQ(Apply(DefaultSettings()), S_OK);
+        RecvSettings settings = DefaultSettings();
+        std::memcpy(settings.address, "239.192.19.107", 15);
+        settings.port = 20600;
+        settings.frameRate = 0;
+        settings.width = 640;
+        settings.height = 480;
+        settings.dataType = RecvDataYCbCr420;
+        EXPECT_EQ(throughInterface ? control->SetSettings(settings) : Apply(settings), S_OK);
+        EXPECT_TRUE(SameBytes(settings, Current()));
+
+        const CMediaType type = Format();
+        const auto* info = reinterpret_cast<const VIDEOINFOHEADER*>(type.Format());
+        EXPECT_EQ(info->AvgTimePerFrame, 0);
+        EXPECT_EQ(info->bmiHeader.biWidth, 640);
+        EXPECT_EQ(info->bmiHeader.biHeight, -480);
+        ComPtr<IEnumMediaTypes> types;
+        ASSERT_EQ(pin->EnumMediaTypes(types.Out()), S_OK);
+        AM_MEDIA_TYPE* offered = nullptr;
+        ASSERT_EQ(types->Next(1, &offered, nullptr), S_OK);
+        EXPECT_TRUE(CMediaType(*offered) == type);
+        DeleteMediaType(offered);
+        AM_MEDIA_TYPE* capsType = nullptr;
+        VIDEO_STREAM_CONFIG_CAPS caps;
+        ASSERT_EQ(config->GetStreamCaps(0, &capsType, reinterpret_cast<BYTE*>(&caps)), S_OK);
+        EXPECT_EQ(reinterpret_cast<const VIDEOINFOHEADER*>(capsType->pbFormat)->AvgTimePerFrame, 0);
+        DeleteMediaType(capsType);
+    }
 }
 
 TEST_F(RecvFilterTest, SetTakesAllNineFieldsTheInterfaceThirtyBytes) {

@@ -70,15 +70,16 @@ void ExpectAboutOneSecondApart(const std::vector<DWORD>& times) {
 class RecvStreamTest : public vqx_test::ComTest {
 protected:
     // The receive graph running with `settings`, and a multicast sender to its group and a unicast commander.
-    void Start(const RecvSettings& settings) {
-        StartGraph(settings);
+    void Start(const RecvSettings& settings, bool clocked = false) {
+        StartGraph(settings, clocked);
         sender = std::make_unique<Reachable<CSimpleMulticastSocket>>();
         ASSERT_EQ(sender->Create(), 0);
         ASSERT_EQ(sender->SetMulticastInterface("127.0.0.1"), 0);
         ASSERT_EQ(sender->SetDestination(settings.address, settings.port), 0);
         commander = NewSender("127.0.0.1", settings.port);
     }
-    void StartGraph(const RecvSettings& settings) {
+    // Without a clock unless `clocked`: then the renderer presents each sample at its time on the graph's clock.
+    void StartGraph(const RecvSettings& settings, bool clocked = false) {
         group = settings.address;
         port = settings.port;
         ASSERT_EQ(CreateFilter(CLSID_vqxDataRecv, filter.Out()), S_OK);
@@ -90,7 +91,7 @@ protected:
         ASSERT_EQ(graph->Add(filter.Get(), L"vqxDataRecv"), S_OK);
         ASSERT_EQ(graph->Add((*renderer).Base(), L"renderer"), S_OK);
         ASSERT_EQ(graph->Connect(filter.Get(), (*renderer).Base()), S_OK);
-        ASSERT_EQ(graph->NoClock(), S_OK);
+        if (!clocked) ASSERT_EQ(graph->NoClock(), S_OK);
         ASSERT_TRUE(SUCCEEDED(graph->Run()));
     }
     void TearDown() override {
@@ -236,6 +237,27 @@ TEST_F(RecvStreamTest, SetSettingsWhileRunningChangesNothing) {
     RecvSettings now{};
     ASSERT_EQ(properties->Get(vqxDataRecvPropSet, 0, nullptr, 0, &now, sizeof now, nullptr), S_OK);
     EXPECT_EQ(std::memcmp(&now, &running, sizeof now), 0);
+}
+
+// Without a frame time the samples carry no times, so a renderer on the graph's clock shows each as it comes.
+TEST_F(RecvStreamTest, AFrameRateOfZeroGivesUntimedSamplesThatShowOnAClockedGraph) {
+    ASSERT_NO_FATAL_FAILURE(Start(Settings("239.192.19.118", 20529, 0, 1), true));
+    constexpr std::uint32_t kFrames = 6;
+    for (std::uint32_t k = 0; k < kFrames; ++k) {
+        SendTestFrame(k);
+        Sleep(50);
+    }
+    Sleep(300);
+    ASSERT_TRUE(SUCCEEDED(graph->Stop()));
+    const auto records = (*renderer)->Records();
+    std::vector<int> seen(kFrames);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(records[i].start, -1) << "no time";
+        EXPECT_TRUE(records[i].syncPoint);
+        if (records[i].isFrame && records[i].frameNumber < kFrames) ++seen[records[i].frameNumber];
+    }
+    for (std::uint32_t k = 0; k < kFrames; ++k) EXPECT_EQ(seen[k], 1) << "frame " << k;
 }
 
 // Frame numbers whose test frame fits one datagram.

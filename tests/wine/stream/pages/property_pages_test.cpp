@@ -211,15 +211,32 @@ TEST_P(PropertyPageTest, AnObjectWithoutTheFiltersInterfaceIsRefusedAndThePageSt
     EXPECT_EQ(page->Deactivate(), S_OK);
 }
 
-TEST_P(PropertyPageTest, AnAddressThatIsNotFourNumbersShowsBlankAndGoesBackAsItWas) {
-    ASSERT_EQ(GetParam().write(filter.Get(), "host", 20487), S_OK);
-    Show(*page);
-    int fields = -1;
-    page->Address(GetParam().addressId, &fields);
-    EXPECT_EQ(fields, 0);
-    EXPECT_EQ(page->Text(GetParam().portId), L"20487");
-    EXPECT_EQ(page->Disconnect(), S_OK);
-    ExpectTarget("host", 20487);
+// The control stays blank for such a text; left blank it gives the text back, with or without Apply.
+TEST_P(PropertyPageTest, AnAddressThatIsNotFourNumbersShowsBlankAndGoesBackAsItWasUnlessOneIsTyped) {
+    const struct {
+        const char* what;
+        bool apply;
+        DWORD typed;  // 0: the control is left blank
+        const char* stored;
+    } cases[] = {
+        {"closed without Apply", false, 0, "host"},
+        {"Apply", true, 0, "host"},
+        {"an address typed, then Apply", true, 0x0A010203, "10.1.2.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(GetParam().write(filter.Get(), "host", 20487), S_OK);
+        PageDriver driver(*GetParam().page);
+        Show(driver);
+        int fields = -1;
+        driver.Address(GetParam().addressId, &fields);
+        EXPECT_EQ(fields, 0);
+        EXPECT_EQ(driver.Text(GetParam().portId), L"20487");
+        if (c.typed) driver.SetAddress(GetParam().addressId, c.typed);
+        if (c.apply) EXPECT_EQ(driver.Apply(), S_OK);
+        EXPECT_EQ(driver.Disconnect(), S_OK);
+        ExpectTarget(c.stored, 20487);
+    }
 }
 
 TEST_P(PropertyPageTest, AnApplyAfterDeactivationReadsNoControls) {
@@ -307,7 +324,7 @@ TEST_F(RecvPageTest, EachFieldReachesItsOwnPlaceAndTheLastSixBytesStay) {
     EXPECT_EQ(now.acceptVideo, 1);
 }
 
-TEST_F(RecvPageTest, PictureFieldsFollowThePortsRuleAndAFrameRateOfZeroIsRefusedByTheFilter) {
+TEST_F(RecvPageTest, PictureFieldsFollowThePortsRuleAndAFrameRateOfZeroIsStored) {
     const struct {
         const char* what;
         const wchar_t* width;
@@ -316,7 +333,7 @@ TEST_F(RecvPageTest, PictureFieldsFollowThePortsRuleAndAFrameRateOfZeroIsRefused
         unsigned wantWidth, wantHeight, wantFrameRate;
     } cases[] = {
         {"low 16 bits, empty keeps", L"70000", L"-1", L"", 4464, 65535, 30},
-        {"frame rate 0: the whole record refused", L"640", L"480", L"0", 1280, 720, 30},
+        {"frame rate 0 stored with the picture size", L"640", L"480", L"0", 640, 480, 0},
     };
     const RecvSettings start = Current();
     for (const auto& c : cases) {
