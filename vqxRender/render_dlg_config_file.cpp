@@ -25,11 +25,8 @@ void CvqxRenderDlg::OnBnClickedSave() {
         ShowMessage(IDS_MSG_INVALID_ADDRESS, MB_ICONERROR);
         return;
     }
-    if (CollectSettings() != 0) {
-        ShowWindow(SW_SHOWDEFAULT);
-        ShowMessage(IDS_MSG_RECHECK_CONFIG, MB_ICONWARNING);
+    if (!CollectedOrReported())
         return;
-    }
     CFileDialog dialog(FALSE, kDefaultExtension, kDefaultFileName, OFN_OVERWRITEPROMPT, kFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
