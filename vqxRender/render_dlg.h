@@ -91,6 +91,14 @@ private:
     bool CloseStream();
     int FilledAddressFields(DWORD* address) const;
 
+    // The four trims: edit control, data-exchange member and settings field, in the order of collection.
+    struct TrimBinding {
+        int control;
+        unsigned int CvqxRenderDlg::*member;
+        std::int32_t vqx::SenderConfig::*field;
+    };
+    static const TrimBinding kTrims[4];
+
 public:
     HICON m_hIcon;
     unsigned int m_port;

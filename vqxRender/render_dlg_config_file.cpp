@@ -65,10 +65,8 @@ void CvqxRenderDlg::OnBnClickedLoad() {
     else
         OnBnClickedFullScreen();
     m_port = m_config.Port;
-    m_trimTop = static_cast<unsigned int>(m_config.TrimT);
-    m_trimRight = static_cast<unsigned int>(m_config.TrimR);
-    m_trimBottom = static_cast<unsigned int>(m_config.TrimB);
-    m_trimLeft = static_cast<unsigned int>(m_config.TrimL);
+    for (const TrimBinding& trim : kTrims)
+        this->*trim.member = static_cast<unsigned int>(m_config.*trim.field);
     SetCheck(IDC_SHOW_CURSOR, m_config.Mouse != 0);
 
     CString fps;

@@ -54,23 +54,16 @@ int CvqxRenderDlg::CollectSettings() {
     int result = 0;
     m_config.Mouse = IsChecked(IDC_SHOW_CURSOR) ? 1 : 0;
 
-    struct Trim {
-        int control;
-        unsigned int* member;
-    } trims[] = {{IDC_TRIM_TOP, &m_trimTop}, {IDC_TRIM_LEFT, &m_trimLeft}, {IDC_TRIM_BOTTOM, &m_trimBottom},
-                 {IDC_TRIM_RIGHT, &m_trimRight}};
-    for (const Trim& trim : trims) {
+    for (const TrimBinding& trim : kTrims) {
         const CString text = ControlText(m_hWnd, trim.control);
         if (text.IsEmpty())
-            *trim.member = 0;
+            this->*trim.member = 0;
         std::int32_t value = 0;
         if (!vqx::ParseDecimal(Units(text), value))
             result = -1;
     }
-    m_config.TrimT = static_cast<std::int32_t>(m_trimTop);
-    m_config.TrimL = static_cast<std::int32_t>(m_trimLeft);
-    m_config.TrimB = static_cast<std::int32_t>(m_trimBottom);
-    m_config.TrimR = static_cast<std::int32_t>(m_trimRight);
+    for (const TrimBinding& trim : kTrims)
+        m_config.*trim.field = static_cast<std::int32_t>(this->*trim.member);
 
     std::int32_t fps = 0;
     vqx::ParseDecimal(Units(ControlText(m_hWnd, IDC_FPS)), fps);
