@@ -33,6 +33,13 @@ const UINT kColumnTexts[vqx::kWindowListColumnCount] = {IDS_COLUMN_APPLICATION, 
 
 }  // namespace
 
+const CvqxRenderDlg::TrimBinding CvqxRenderDlg::kTrims[4] = {
+    {IDC_TRIM_TOP, &CvqxRenderDlg::m_trimTop, &vqx::SenderConfig::TrimT},
+    {IDC_TRIM_LEFT, &CvqxRenderDlg::m_trimLeft, &vqx::SenderConfig::TrimL},
+    {IDC_TRIM_BOTTOM, &CvqxRenderDlg::m_trimBottom, &vqx::SenderConfig::TrimB},
+    {IDC_TRIM_RIGHT, &CvqxRenderDlg::m_trimRight, &vqx::SenderConfig::TrimR},
+};
+
 CvqxRenderDlg::CvqxRenderDlg()
     : CDialog(IDD_VQXRENDER_DIALOG, nullptr),
       m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)),

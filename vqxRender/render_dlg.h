@@ -56,6 +56,9 @@ protected:
     afx_msg void OnCbnSelchangeAdapter();
 
     // Start and Stop.
+    // CollectSettings: 0, -1 (a trim or the window), -2 (the port), or kExchangeRefused when the data
+    // exchange refused a value (its prompt was the message).
+    enum { kExchangeRefused = -3 };
     int CollectSettings();
     int SetDefaults();
     afx_msg void OnBnClickedStart();
@@ -78,7 +81,23 @@ private:
     void SetCheck(int id, BOOL checked);
     BOOL IsChecked(int id) const;
     void SetListViewStyle(DWORD clear, DWORD add);
+    // The list view lets go of m_largeIcons and m_smallIcons, which own the image lists (a list view made
+    // without LVS_SHAREIMAGELISTS destroys the lists it holds when it goes).
+    void ReleaseListImages();
+    // CollectSettings for Start and Save: false after a failure, with the dialog shown and 320/321 unless
+    // the exchange's prompt already told the user.
+    bool CollectedOrReported();
+    // vqxClose of the held context; false when it raised. The handle is NULL afterwards either way.
+    bool CloseStream();
     int FilledAddressFields(DWORD* address) const;
+
+    // The four trims: edit control, data-exchange member and settings field, in the order of collection.
+    struct TrimBinding {
+        int control;
+        unsigned int CvqxRenderDlg::*member;
+        std::int32_t vqx::SenderConfig::*field;
+    };
+    static const TrimBinding kTrims[4];
 
 public:
     HICON m_hIcon;

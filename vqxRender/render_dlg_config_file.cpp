@@ -25,11 +25,8 @@ void CvqxRenderDlg::OnBnClickedSave() {
         ShowMessage(IDS_MSG_INVALID_ADDRESS, MB_ICONERROR);
         return;
     }
-    if (CollectSettings() != 0) {
-        ShowWindow(SW_SHOWDEFAULT);
-        ShowMessage(IDS_MSG_RECHECK_CONFIG, MB_ICONWARNING);
+    if (!CollectedOrReported())
         return;
-    }
     CFileDialog dialog(FALSE, kDefaultExtension, kDefaultFileName, OFN_OVERWRITEPROMPT, kFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
@@ -68,10 +65,8 @@ void CvqxRenderDlg::OnBnClickedLoad() {
     else
         OnBnClickedFullScreen();
     m_port = m_config.Port;
-    m_trimTop = static_cast<unsigned int>(m_config.TrimT);
-    m_trimRight = static_cast<unsigned int>(m_config.TrimR);
-    m_trimBottom = static_cast<unsigned int>(m_config.TrimB);
-    m_trimLeft = static_cast<unsigned int>(m_config.TrimL);
+    for (const TrimBinding& trim : kTrims)
+        this->*trim.member = static_cast<unsigned int>(m_config.*trim.field);
     SetCheck(IDC_SHOW_CURSOR, m_config.Mouse != 0);
 
     CString fps;

@@ -48,27 +48,22 @@ int CvqxRenderDlg::FilledAddressFields(DWORD* address) const {
 }
 
 int CvqxRenderDlg::CollectSettings() {
+    // A value that the exchange refuses has had its prompt; the controls keep what the user typed.
+    if (!UpdateData(TRUE))
+        return kExchangeRefused;
     int result = 0;
-    UpdateData(TRUE);
     m_config.Mouse = IsChecked(IDC_SHOW_CURSOR) ? 1 : 0;
 
-    struct Trim {
-        int control;
-        unsigned int* member;
-    } trims[] = {{IDC_TRIM_TOP, &m_trimTop}, {IDC_TRIM_LEFT, &m_trimLeft}, {IDC_TRIM_BOTTOM, &m_trimBottom},
-                 {IDC_TRIM_RIGHT, &m_trimRight}};
-    for (const Trim& trim : trims) {
+    for (const TrimBinding& trim : kTrims) {
         const CString text = ControlText(m_hWnd, trim.control);
         if (text.IsEmpty())
-            *trim.member = 0;
+            this->*trim.member = 0;
         std::int32_t value = 0;
         if (!vqx::ParseDecimal(Units(text), value))
             result = -1;
     }
-    m_config.TrimT = static_cast<std::int32_t>(m_trimTop);
-    m_config.TrimL = static_cast<std::int32_t>(m_trimLeft);
-    m_config.TrimB = static_cast<std::int32_t>(m_trimBottom);
-    m_config.TrimR = static_cast<std::int32_t>(m_trimRight);
+    for (const TrimBinding& trim : kTrims)
+        m_config.*trim.field = static_cast<std::int32_t>(this->*trim.member);
 
     std::int32_t fps = 0;
     vqx::ParseDecimal(Units(ControlText(m_hWnd, IDC_FPS)), fps);
@@ -166,11 +161,8 @@ int CvqxRenderDlg::SetDefaults() {
 }
 
 void CvqxRenderDlg::OnBnClickedStart() {
-    if (CollectSettings() != 0) {
-        ShowWindow(SW_SHOWDEFAULT);
-        ShowMessage(IDS_MSG_RECHECK_CONFIG, MB_ICONWARNING);
+    if (!CollectedOrReported())
         return;
-    }
     if (IsChecked(IDC_SINGLE) && FilledAddressFields(nullptr) < 4) {
         ShowMessage(IDS_MSG_INVALID_ADDRESS, MB_ICONERROR);
         return;
@@ -254,11 +246,8 @@ void CvqxRenderDlg::OnTimer(UINT_PTR nIDEvent) {
 }
 
 void CvqxRenderDlg::OnBnClickedStop() {
-    try {
-        vqxClose(&m_funcLibHandle);
-    } catch (...) {
+    if (!CloseStream())
         ShowMessage(IDS_MSG_REBOOT, 0);
-    }
     m_commandLinePath.Empty();
     m_autoStart = 0;
     KillTimer(IDT_FRAME_RATE);
@@ -285,19 +274,32 @@ void CvqxRenderDlg::OnBnClickedStop() {
     SetWindowText(LoadText(IDS_TITLE));
 }
 
-void CvqxRenderDlg::OnDestroy() {
-    // The list view, made without LVS_SHAREIMAGELISTS, would destroy the image lists it holds when it goes;
-    // m_largeIcons and m_smallIcons own them, so it lets go of them first.
-    HWND list = ::GetDlgItem(m_hWnd, IDC_WINDOW_LIST);
-    ListView_SetImageList(list, nullptr, LVSIL_NORMAL);
-    ListView_SetImageList(list, nullptr, LVSIL_SMALL);
-    CDialog::OnDestroy();
-    if (m_funcLibHandle) {
-        try {
-            vqxClose(&m_funcLibHandle);
-        } catch (...) {
-        }
+bool CvqxRenderDlg::CollectedOrReported() {
+    const int collected = CollectSettings();
+    if (collected == 0)
+        return true;
+    ShowWindow(SW_SHOWDEFAULT);
+    if (collected != kExchangeRefused)
+        ShowMessage(IDS_MSG_RECHECK_CONFIG, MB_ICONWARNING);
+    return false;
+}
+
+bool CvqxRenderDlg::CloseStream() {
+    try {
+        vqxClose(&m_funcLibHandle);
+    } catch (...) {
+        // The library may have raised before clearing the handle: its context is not used again.
+        m_funcLibHandle = nullptr;
+        return false;
     }
+    return true;
+}
+
+void CvqxRenderDlg::OnDestroy() {
+    ReleaseListImages();
+    CDialog::OnDestroy();
+    if (m_funcLibHandle)
+        CloseStream();
     if (m_languageModule) {
         FreeLibrary(m_languageModule);
         m_languageModule = nullptr;

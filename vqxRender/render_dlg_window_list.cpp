@@ -30,6 +30,7 @@ void CvqxRenderDlg::OnBnClickedUpdate() {
     HWND list = ::GetDlgItem(m_hWnd, IDC_WINDOW_LIST);
     ListView_DeleteAllItems(list);
     const int n = m_windowList.count;
+    ReleaseListImages();
     m_largeIcons.DeleteImageList();
     m_smallIcons.DeleteImageList();
     m_largeIcons.Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, n);
@@ -67,6 +68,12 @@ void CvqxRenderDlg::OnBnClickedUpdate() {
                  static_cast<int>(info.frameRect.bottom - info.frameRect.top));
         ListView_SetItemText(list, i, 3, size);
     }
+}
+
+void CvqxRenderDlg::ReleaseListImages() {
+    HWND list = ::GetDlgItem(m_hWnd, IDC_WINDOW_LIST);
+    ListView_SetImageList(list, nullptr, LVSIL_NORMAL);
+    ListView_SetImageList(list, nullptr, LVSIL_SMALL);
 }
 
 void CvqxRenderDlg::SetListViewStyle(DWORD clear, DWORD add) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "expected_texts.h"
+#include "helper_process.h"
 #include "render_test_support.h"
 #include "sender_session.h"
 
@@ -231,6 +233,125 @@ TEST_F(ConfigFileTest, MissingKeysReadAsZeroEmptyAndTheLoopbackAddress) {
     EXPECT_EQ(sender.Text(1041), L"");
     EXPECT_TRUE(sender.Checked(1013));  // MulticastEnable 0
     EXPECT_EQ(sender.Text(1032), L"0 [KB/sec]");
+}
+
+TEST_F(ConfigFileTest, AMissingFileChosenInTheOpenDialogLoadsTheFallBackValuesSilently) {
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    // Settings unlike the fall-back values first.
+    sender.Slide(1063, 3);
+    sender.Select(1015, 5);
+    sender.Select(1010, 3);
+    sender.SetText(1024, L"9");
+    sender.SetText(1017, L"30000");
+    Load(sender, File(L"absent.ini"));
+    EXPECT_EQ(sender.Text(1017), L"20487");
+    EXPECT_EQ(sender.Text(1034), L"1");
+    EXPECT_EQ(sender.Selection(1010), 14);
+    EXPECT_EQ(sender.Text(1032), L"10000 [KB/sec]");
+    EXPECT_EQ(sender.Position(1063), 0);
+    EXPECT_EQ(sender.Text(1064), L"640x480 (4:3)");
+    EXPECT_TRUE(sender.Checked(1009));  // Mouse 1
+    EXPECT_TRUE(sender.Checked(1002));  // Select 0: full screen
+    EXPECT_TRUE(sender.Checked(1013));  // MulticastEnable 0: single mode
+    EXPECT_EQ(sender.Selection(1015), 0);
+    for (int id : {1024, 1025, 1026, 1027})
+        EXPECT_EQ(sender.Text(id), L"0") << "control " << id;
+    EXPECT_TRUE(sender.Enabled(1018));
+    EXPECT_TRUE(sender.Calls().empty());
+}
+
+// The adapter list over a fixture of the system's adapter records (the recording stand-in answers the
+// program's adapter query): which adapters are offered, which one is selected for a fresh record or for the
+// file's NIC, and whose address label 1036 shows and Start sends.
+TEST_F(ConfigFileTest, TheAdapterListOffersTheUsedAdaptersAndSelectsTheFilesOne) {
+    const wchar_t kFour[] = L"Zeta LAN=10.1.0.5/1;Disconnected=0.0.0.0/2;Unaccounted=10.9.0.5/0;Alpha LAN=10.2.0.5/3";
+    const struct {
+        const char* what;
+        const wchar_t* chain;
+        const char* nic;  // NIC of the command-line file; none: no file, the fresh record
+        std::vector<std::wstring> items;
+        int selection;
+        const wchar_t* address;
+    } cases[] = {
+        {"a fresh record: the first offered adapter", kFour, nullptr, {L"Zeta LAN", L"Alpha LAN"}, 0, L"10.1.0.5"},
+        {"the file's adapter, with its current address", kFour, "Alpha LAN", {L"Zeta LAN", L"Alpha LAN"}, 1,
+         L"10.2.0.5"},
+        {"an adapter the system lacks: the first", kFour, "Gone LAN", {L"Zeta LAN", L"Alpha LAN"}, 0, L"10.1.0.5"},
+        {"one description twice: the later selected, the first one's address", L"Twin=10.3.0.1/1;Other=10.4.0.1/2;Twin=10.3.0.2/3",
+         "Twin", {L"Twin", L"Other", L"Twin"}, 2, L"10.3.0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchOptions options;
+        if (c.nic)
+            options = CommandLine(Write(L"adapter.ini", ConfigText({{"NIC", c.nic}, {"LocalIP", "127.0.0.1"},
+                                                                   {"MulticastEnable", "1"}, {"RSW", "2"}})));
+        options.environment = {{L"VQX_RECORDER_ADAPTERS", c.chain}};
+        SenderSession sender(options);
+        ASSERT_TRUE(sender.Started());
+        if (c.nic) {
+            ASSERT_TRUE(vqx_test::gui::WaitUntil([&] { return !sender.Enabled(1018); }, 5000));
+            const std::wstring address = c.address;
+            EXPECT_TRUE(Sent(sender, "set 2 36 destinationAddress=239.192.19.100 channel=2 localAddress=" +
+                                         std::string(address.begin(), address.end()) + " port=20487"));
+            sender.Click(1019);
+        }
+        EXPECT_TRUE(sender.NoBox());
+        EXPECT_EQ(sender.Items(1028), c.items);
+        EXPECT_EQ(sender.Selection(1028), c.selection);
+        EXPECT_EQ(sender.Text(1036), c.address);
+    }
+}
+
+// A failed unattended start other than a failed collection leaves the dialog minimised while it reports.
+TEST_F(ConfigFileTest, UnattendedStartFailuresAreReportedWithTheDialogStillMinimised) {
+    auto helper = std::make_unique<render_test::HelperProcess>(render_test::BinPath(L"render_window_helper.exe"));
+    ASSERT_TRUE(helper->Ready());
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> file;
+        std::vector<std::pair<std::wstring, std::wstring>> answers;
+        std::wstring text, caption;
+        bool sent;
+    } cases[] = {
+        {"the window went before the start",
+         {{"Select", "1"}, {"WinTitle", "Helper Case"}, {"WinFile", "render_window_helper.exe"}},
+         {{L"VQX_RECORDER_OPEN_HIDES", L"Helper Case"}},
+         render_test::ExpectedText(312, false),
+         render_test::ExpectedText(313, false),
+         false},
+        {"the stream did not start",
+         {},
+         {{L"VQX_RECORDER_SEND_RESULT", L"10004"}},
+         render_test::ExpectedText(350, false),
+         render_test::ExpectedText(351, false),
+         true},
+        {"no context", {}, {{L"VQX_RECORDER_OPEN_FAILS", L"1"}}, L"cannot start..", L"Error", false},
+        {"single mode without a receiver address",
+         {{"MulticastEnable", "0"}, {"IP", ""}},
+         {},
+         render_test::ExpectedText(3510, false),
+         render_test::ExpectedText(3511, false),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchOptions options = CommandLine(Write(L"unattended.ini", ConfigText(c.file)));
+        options.environment = c.answers;
+        SenderSession sender(options);
+        ASSERT_TRUE(sender.Started());
+        ShownBox box;
+        ASSERT_TRUE(sender.WaitForBox(box));
+        const bool minimised = IsIconic(sender.Dialog()) != FALSE;
+        EXPECT_TRUE(minimised);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, c.caption);
+        sender.Dismiss(box);
+        EXPECT_TRUE(sender.NoBox());
+        EXPECT_EQ(Sent(sender, "send "), c.sent);
+        EXPECT_TRUE(sender.Enabled(1018));
+    }
 }
 
 TEST_F(ConfigFileTest, AMissingCommandLineFileWarnsAndOpensWithTheDefaults) {

@@ -180,34 +180,61 @@ TEST(SendingTest, ApplicationModeWithoutAWindowShowsBothBoxes) {
     EXPECT_TRUE(sender.Calls().empty());
 }
 
-TEST(SendingTest, AnEmptiedTrimGivesThePromptThenTheWarningAndShowsZero) {
-    SenderSession sender;
-    ASSERT_TRUE(sender.Started());
-    sender.Click(1002);
-    sender.SetText(1026, L"");
-    sender.Click(1018);
-    ExpectPrompt(sender);
-    ExpectBox(sender, 320);
-    EXPECT_TRUE(sender.NoBox());
-    EXPECT_EQ(sender.Text(1026), L"0");
-    EXPECT_TRUE(sender.Calls().empty());
+// A value that the data exchange refuses (its prompt) ends the collection there: Start opens nothing and
+// Save asks for no file, no further box follows, and every control keeps what the user typed.
+TEST(SendingTest, ARefusedValueEndsStartAndSaveWithThePromptAloneAndKeepsTheTypedTexts) {
+    const struct {
+        const char* what;
+        int control;
+        const wchar_t* text;
+    } refusals[] = {
+        {"a top trim above 1200", 1024, L"1201"},
+        {"a right trim above 1920", 1027, L"1921"},
+        {"an emptied left trim", 1026, L""},
+        {"an emptied port", 1017, L""},
+    };
+    for (const auto& refusal : refusals) {
+        for (int button : {1018, 1014}) {
+            SCOPED_TRACE(std::string(refusal.what) + (button == 1018 ? ", Start" : ", Save"));
+            SenderSession sender;
+            ASSERT_TRUE(sender.Started());
+            sender.Click(1002);
+            // The user's texts: every trim and the port, exchanged before and after the refused one.
+            std::vector<std::pair<int, std::wstring>> typed = {
+                {1017, L"20500"}, {1024, L"11"}, {1026, L"12"}, {1025, L"13"}, {1027, L"14"}};
+            for (auto& control : typed) {
+                if (control.first == refusal.control)
+                    control.second = refusal.text;
+                sender.SetText(control.first, control.second.c_str());
+            }
+            sender.Click(button);
+            ExpectPrompt(sender);
+            ShownBox box;
+            if (sender.WaitForBox(box, 500)) {
+                ADD_FAILURE() << "a second box: " << std::string(box.text.begin(), box.text.end());
+                sender.Dismiss(box, IDCANCEL);
+            }
+            for (const auto& control : typed)
+                EXPECT_EQ(sender.Text(control.first), control.second) << "control " << control.first;
+            EXPECT_TRUE(sender.Calls().empty());
+            EXPECT_TRUE(sender.Enabled(1018));
+        }
+    }
 }
 
-TEST(SendingTest, AnEmptiedPortGivesThePromptThePortBoxAndTheWarning) {
+TEST(SendingTest, AfterARefusedValueIsMendedStartSendsTheTypedValues) {
     SenderSession sender;
     ASSERT_TRUE(sender.Started());
     sender.Click(1002);
-    sender.SetText(1024, L"12");
-    sender.SetText(1017, L"");
+    sender.SetText(1024, L"1201");
+    sender.SetText(1027, L"14");
     sender.Click(1018);
     ExpectPrompt(sender);
-    ExpectBox(sender, 3530);
-    ExpectBox(sender, 320);
+    sender.SetText(1024, L"11");
+    sender.Click(1018);
     EXPECT_TRUE(sender.NoBox());
-    // The exchange stopped at the port: the trims are rewritten from the last complete exchange.
-    EXPECT_EQ(sender.Text(1024), L"0");
-    EXPECT_EQ(sender.Text(1017), L"20487");
-    EXPECT_TRUE(sender.Calls().empty());
+    EXPECT_TRUE(Contains(sender.Calls(), "set 1 28 frameRate=15 showCursor=0 trimLeft=0 trimTop=11 trimRight=14 "
+                                         "trimBottom=0 resolutionIndex=1"));
 }
 
 TEST(SendingTest, AFailedSendKeepsTheContextForTheNextStart) {
@@ -258,6 +285,30 @@ TEST(SendingTest, AnExceptionFromCloseShowsTheRebootBoxAndStopCompletes) {
     EXPECT_TRUE(sender.Enabled(1018));
     EXPECT_FALSE(sender.Enabled(1019));
     EXPECT_EQ(sender.Title(), L"WQ-ZN-UTIL_S");
+}
+
+TEST(SendingTest, ACloseThatRaisesBeforeClearingTheHandleLetsTheNextStartOpenANewContext) {
+    SenderSession sender(Recorder({{L"VQX_RECORDER_CLOSE_THROWS", L"2"}}));
+    ASSERT_TRUE(sender.Started());
+    sender.Click(1002);
+    sender.Click(1018);
+    ASSERT_FALSE(sender.Enabled(1018));
+    sender.Click(1019);
+    ExpectBox(sender, 330, false);
+    sender.Click(1018);
+    ShownBox box;
+    if (sender.WaitForBox(box, 500)) {
+        ADD_FAILURE() << "box " << std::string(box.text.begin(), box.text.end());
+        sender.Dismiss(box);
+    }
+    EXPECT_FALSE(sender.Enabled(1018));
+    // The dialog's end closes the second context, and nothing is closed or used after it was freed.
+    ASSERT_TRUE(sender.Close());
+    const Calls calls = sender.Calls();
+    EXPECT_EQ(Count(calls, "open"), 2);
+    EXPECT_EQ(Count(calls, "close"), 2);
+    for (const std::string& call : calls)
+        EXPECT_EQ(call.find("freed context"), std::string::npos) << call;
 }
 
 class ApplicationWindowTest : public ::testing::Test {

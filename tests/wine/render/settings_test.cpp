@@ -54,6 +54,19 @@ TEST(SettingsTest, WindowListShowsTheHelpersWindowsAndUpdateGathersNewOnes) {
     EXPECT_NE(small, nullptr);
 }
 
+TEST(SettingsTest, UpdateLetsTheListViewGoOfItsImageListsBeforeFreeingThem) {
+    render_test::LaunchOptions options;
+    options.environment = {{L"VQX_RECORDER_WATCH_IMAGE_LISTS", L"1"}};
+    SenderSession sender(options);
+    ASSERT_TRUE(sender.Started());
+    ASSERT_EQ(sender.Calls(), std::vector<std::string>{"image lists watched"});
+    sender.Click(1020);
+    sender.Click(1020);
+    EXPECT_EQ(sender.Calls(), std::vector<std::string>{"image lists watched"});
+    EXPECT_NE(SendMessageW(sender.Item(1053), LVM_GETIMAGELIST, LVSIL_NORMAL, 0), 0);
+    EXPECT_NE(SendMessageW(sender.Item(1053), LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0);
+}
+
 TEST(SettingsTest, ViewRadiosSetTheListsViewWithSingleSelection) {
     SenderSession sender;
     ASSERT_TRUE(sender.Started());
@@ -185,6 +198,20 @@ TEST(SettingsTest, ReceiverModesPresetsPortAndGroup) {
     for (const std::string& call : sender.Calls())
         port = port || call.find("port=4464") != std::string::npos;
     EXPECT_TRUE(port);
+}
+
+TEST(SettingsTest, ChoosingAnAdapterShowsAndSendsItsAddress) {
+    render_test::LaunchOptions options;
+    options.environment = {{L"VQX_RECORDER_ADAPTERS", L"Zeta LAN=10.1.0.5/1;Alpha LAN=10.2.0.5/3"}};
+    SenderSession sender(options);
+    ASSERT_TRUE(sender.Started());
+    ASSERT_EQ(sender.Items(1028).size(), 2u);
+    EXPECT_EQ(sender.Text(1036), L"10.1.0.5");
+    sender.Select(1028, 1);
+    EXPECT_EQ(sender.Text(1036), L"10.2.0.5");
+    sender.Click(1002);
+    sender.Click(1018);
+    EXPECT_TRUE(Sent(sender, "set 2 36 destinationAddress=239.192.19.100 channel=0 localAddress=10.2.0.5 port=20487"));
 }
 
 struct SystemAdapter {

@@ -319,6 +319,23 @@ TEST(JapaneseSystemTest, TextsAreJapaneseWithTheLibrary) {
     EXPECT_EQ(sender.Text(1013), L"1台");
 }
 
+TEST(JapaneseSystemTest, MessageBoxesTakeTextAndCaptionFromTheLibrary) {
+    if (SystemLanguage() != 0x0411)
+        GTEST_SKIP() << "not a Japanese system";
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    ASSERT_TRUE(sender.Checked(1000));
+    sender.Click(1018);  // application mode with no window chosen
+    for (UINT id : {1512u, 320u}) {
+        render_test::ShownBox box;
+        ASSERT_TRUE(sender.WaitForBox(box)) << "no box " << id;
+        EXPECT_EQ(box.text, render_test::ExpectedText(id, true)) << "box " << id;
+        EXPECT_EQ(box.caption, render_test::ExpectedText(id + 1, true)) << "box " << id;
+        sender.Dismiss(box);
+    }
+    EXPECT_TRUE(sender.NoBox());
+}
+
 TEST(JapaneseSystemTest, TextsAreEnglishWithoutTheLibrary) {
     if (SystemLanguage() != 0x0411)
         GTEST_SKIP() << "not a Japanese system";
