@@ -15,6 +15,11 @@ counter="$build/bench/system/vqx_frame_count.exe"
 work="$VQX_RUN_DIR/frames"
 mkdir -p "$work"
 station() { "$VQX_STATION_SCRIPT" "$@"; }
+restart_b() {  # a fresh desktop session on station B, its server started outside any pipe
+    station B wineserver -k || true
+    station B wineserver -w || true
+    station B wineserver -p
+}
 # shellcheck source=../../scripts/station-programs.sh
 . "$(dirname "$0")/../../scripts/station-programs.sh"
 
@@ -28,9 +33,7 @@ pids+=($!)
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
 display_b=":$number"
 display_settings "$work" A
-station B wineserver -k || true
-station B wineserver -w || true
-station B wineserver -p
+restart_b
 DISPLAY=$display_b display_settings "$work" B
 
 # The player's window for a video area of WxH between its bars (its frame, menu and bars added).
@@ -41,8 +44,10 @@ resolution_of() {
         1920x1080) echo 6 ;; *) echo 0 ;; esac
 }
 
-count_beside() {  # count_beside LOG [--player=1]: the screen count while the shown window runs
-    DISPLAY=$display_b station B "$VQX_WINE" "$counter" --resolution="$resolution" --seconds="$seconds" "$@"
+count_beside() {  # count_beside [--player=1]: the screen count while the shown window runs (its line)
+    DISPLAY=$display_b station B "$VQX_WINE" "$counter" --resolution="$resolution" --seconds="$seconds" "$@" \
+        > "$work/count.txt" 2>&1 || true
+    grep '^screen' "$work/count.txt" || true
 }
 
 # row SIZE RATE SCALE HOST "steps line" "screen line": pictures a second at each step, from the two lines.
@@ -78,17 +83,16 @@ for case in $cases; do
         DISPLAY=$display_b "$VQX_STATION_SCRIPT" B "$VQX_WINE" "$player" "$(winpath "$work/player.ini")" \
             > "$work/player.log" 2>&1 &
         shown=$!
-        line=$(count_beside --player=1 2>&1 | tail -1)
+        line=$(count_beside --player=1)
         kill "$shown" 2>/dev/null || true
         wait "$shown" 2>/dev/null || true
-        station B wineserver -k || true
-        station B wineserver -w || true
+        restart_b
         row "$size" "$rate" "$scale" vqxPlayer "" "$line"
         for loop in station player; do
             DISPLAY=$display_b station B "$VQX_WINE" "$steps" --resolution="$resolution" --width="$w" \
                 --height="$h" --loop="$loop" --seconds=$((seconds + 6)) > "$work/show.txt" 2> "$work/show.err" &
             shown=$!
-            line=$(count_beside 2>&1 | tail -1)
+            line=$(count_beside)
             wait "$shown" || true
             row "$size" "$rate" "$scale" "$loop loop" "$(grep '^steps' "$work/show.txt" || true)" "$line"
         done
