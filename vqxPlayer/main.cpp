@@ -8,6 +8,7 @@
 #include "config_file.h"
 #include "core/language_library.h"
 #include "main_window.h"
+#include "message_loop.h"
 #include "player_state.h"
 #include "resource.h"
 
@@ -40,17 +41,9 @@ bool TakeDefaultConfigPath() {
     return vqx::IniPathBesideProgram(program, g_player.configPath);
 }
 
-int RunMessageLoop() {
-    HACCEL accelerators = LoadAcceleratorsW(LanguageModule(), MAKEINTRESOURCEW(IDC_VQXPLAYER));
-    MSG message = {};
-    BOOL got;
-    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0 && got != -1) {
-        if (!TranslateAcceleratorW(message.hwnd, accelerators, &message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-    return static_cast<int>(message.wParam);
+// The renderer draws while a context is held (from the first start attempt to Stop).
+bool ShowsPictures() {
+    return g_player.streamHandle != nullptr;
 }
 
 void CleanUp() {
@@ -91,7 +84,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showState) {
     g_player.mainWindow = window;
     SendMessageW(window, WM_SIZE, 0, 0);
 
-    const int exitCode = RunMessageLoop();
+    HACCEL accelerators = LoadAcceleratorsW(LanguageModule(), MAKEINTRESOURCEW(IDC_VQXPLAYER));
+    const int exitCode = RunMessageLoop(accelerators, ShowsPictures);
     CleanUp();
     return exitCode;
 }

@@ -7,7 +7,7 @@
 // Lines on stdout:
 //   process T NAME PID handles=H table=K workingset=KB private=KB
 //   shown T counter=C delay=MS psnr=DB pictures=N
-//   summary pictures=N unreadable=U grabs=G largest-gap=MS gaps-over-1s=K delay-first-minute=MS
+//   summary pictures=N unreadable=U grabs=G largest-gap=MS gaps-over-1s=K largest-sampling=MS delay-first-minute=MS
 //           delay-last-minute=MS psnr-min=DB psnr-median=DB
 #include <windows.h>
 
@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
     const std::uint64_t start = e2e::NowMs();
     std::uint64_t lastNewAt = start;
     std::uint64_t nextSample = start;
+    std::uint64_t largestSampling = 0;  // the longest the reader was away sampling (not reading the screen)
     while (e2e::NowMs() - start <= totalMs) {
         const std::uint64_t now = e2e::NowMs();
         if (now >= nextSample) {
@@ -255,6 +256,7 @@ int main(int argc, char** argv) {
                 }
                 std::fflush(stdout);
             }
+            largestSampling = std::max(largestSampling, e2e::NowMs() - now);
             nextSample += everyMs;
         }
         if (!reader) {
@@ -288,9 +290,10 @@ int main(int argc, char** argv) {
         if (s.seenAt - start < kMinuteMs) first.push_back(s.delayMs);
         if (end - s.seenAt < kMinuteMs) lastMinute.push_back(s.delayMs);
     }
-    std::printf("summary pictures=%zu unreadable=%ld grabs=%ld largest-gap=%llu gaps-over-1s=%ld "
+    std::printf("summary pictures=%zu unreadable=%ld grabs=%ld largest-gap=%llu gaps-over-1s=%ld largest-sampling=%llu "
                 "delay-first-minute=%.0f delay-last-minute=%.0f psnr-min=%.2f psnr-median=%.2f\n",
                 shown.size(), unreadable, grabs, static_cast<unsigned long long>(largestGap), gapsOverLimit,
+                static_cast<unsigned long long>(largestSampling),
                 Median(first), Median(lastMinute), psnrs.empty() ? -1 : *std::min_element(psnrs.begin(), psnrs.end()),
                 Median(psnrs));
     return 0;
