@@ -2,13 +2,15 @@
 # The steps between painting and showing, each costed through our code beside the library underneath
 # done directly, from the benchmarks that already measure both:
 #   capture      vqx_bench_capture (Wine): the capture filter's GDI grab beside bare BitBlt / GetDIBits
-#   conversion   vqx_bench_pixel_convert: our RGB32 to 4:2:0 converter beside libswscale
+#   conversion   vqx_bench_pixel_convert: our RGB32 to 4:2:0 converter beside libswscale (native, then
+#                the Windows build under Wine, the same build as the filters)
 #   encoding,    vqx_bench_codec: the kit's MPEG-4 Part 2 encoder and decoder at 8 Mbit/s beside
-#   decoding     libavcodec driven directly with the same settings
+#   decoding     libavcodec driven directly with the same settings (native, then the Windows build)
 #   sending,     vqx_bench_stream: writing a frame's datagrams and reassembling them beside memcpy
 #   reassembly
 # then the delay from painting to showing at each picture size split into those steps on the real
-# filters of one station, with the sender's CPU time per frame (vqx_delay_split, Wine),
+# filters of one station, with the sender's CPU time per frame and its split between the streaming thread
+# (capture, conversion, encoding, sending one after the other) and the other threads (vqx_delay_split, Wine),
 # and, where the soak ran (bench/system/soak.sh), the delay from painting to showing that the players
 # measured end to end (build/soak/SIZE/probe-b.txt).
 #   bash bench/system/delay.sh [--seconds=N] [--rate=FRAMES_PER_SECOND]   (options go to vqx_delay_split)
@@ -26,7 +28,10 @@ if [ -f build/win/bench/vqx_bench_capture.exe ]; then
     bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$1"' run-bench "$root/build/win/bench/vqx_bench_capture.exe"
 fi
 if [ -f build/win/CMakeCache.txt ]; then
-    cmake --build build/win -j3 --target vqx_delay_split >/dev/null
+    cmake --build build/win -j3 --target vqx_delay_split vqx_bench_pixel_convert vqx_bench_codec >/dev/null
+    echo "== conversion and decoding alone, built as the filters are (Wine)"
+    bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$1" 2>/dev/null; "$VQX_WINE" "$2" 2>/dev/null' \
+        run-bench "$root/build/win/bench/vqx_bench_pixel_convert.exe" "$root/build/win/bench/vqx_bench_codec.exe"
     echo "== painting to showing, step by step on the real filters (Wine, station S, 127.0.0.1)"
     bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$@" 2>/dev/null' run-bench \
         "$root/build/win/bench/system/vqx_delay_split.exe" "$@"
