@@ -281,44 +281,6 @@ int SplitSteps(const SendGraph& send, const ReceiveGraph& receive, const PaintLo
     return matched;
 }
 
-// Wall time per frame, summed over the send graph's frames, of the steps after the capture on the streaming
-// thread: conversion, encoding, sending and the probes' own copies.
-struct SendStepTimes {
-    double conversion = 0, encoding = 0, sending = 0, probes = 0;
-    int frames = 0;
-};
-
-// The first sample of `probe` with time stamp `stamp` that came in at or after `after`; -1 when none.
-int FindAfter(const PassProbe& probe, std::int64_t stamp, std::int64_t after) {
-    for (int i = 0; i < probe.Count(); ++i)
-        if (probe.At(i).stamp == stamp && probe.At(i).in >= after) return i;
-    return -1;
-}
-
-SendStepTimes SendSteps(const SendGraph& send) {
-    SendStepTimes t;
-    for (int i = 0; i < send.captured->Count(); ++i) {
-        const PassTimes& c = send.captured->At(i);
-        const int vi = FindAfter(*send.converted, c.stamp, c.out);
-        const int ei = vi < 0 ? -1 : FindAfter(*send.encoded, c.stamp, send.converted->At(vi).out);
-        if (c.stamp < 0 || ei < 0) continue;
-        const PassTimes& v = send.converted->At(vi);
-        const PassTimes& e = send.encoded->At(ei);
-        t.conversion += TicksToMs(v.in - c.out);
-        t.encoding += TicksToMs(e.in - v.out);
-        t.sending += TicksToMs(e.back - e.out);
-        t.probes += TicksToMs((c.out - c.in) + (v.out - v.in) + (e.out - e.in));
-        ++t.frames;
-    }
-    if (t.frames > 0) {
-        t.conversion /= t.frames;
-        t.encoding /= t.frames;
-        t.sending /= t.frames;
-        t.probes /= t.frames;
-    }
-    return t;
-}
-
 // One picture size: the split with both graphs running, then the send graph alone for its CPU time.
 bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std::uint16_t port, PaintLog& log) {
     const vqx::PictureSizes& sizes = row.sizes;
@@ -377,24 +339,19 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
                         " encoded; per encoded frame with the copies %.2f, painting %.2f)\n",
                         (senderMs - probeMs) / frames, send.captured->Count(), frames, senderMs / frames,
                         paintMs / frames);
-        // The streaming thread runs capture, conversion, encoding and sending one after the other; the probes
-        // time the last three, the rest of its CPU time is the capture's. Other threads: the coder's and the
-        // platform's own.
+        // The streaming thread runs capture, conversion, encoding and sending one after the other (the split
+        // above times them); the other threads are the coder's and the platform's own.
         const DWORD streaming = send.captured->Thread();
         const DWORD painting = GetCurrentThreadId();
-        const SendStepTimes sendSteps = SendSteps(send);
         const double streamingMs =
             static_cast<double>(delay_split::CpuBetween(threadsBefore, threadsAfter, streaming)) / 1e4;
         const double otherMs =
             static_cast<double>(delay_split::CpuBetween(threadsBefore, threadsAfter, 0, {streaming, painting})) /
             1e4;
-        if (frames > 0 && streaming != 0) {
-            const double streamingPerFrame = streamingMs / frames - sendSteps.probes;
-            std::printf("  sender CPU by thread, ms/frame: streaming thread %.2f (conversion %.2f, encoding %.2f,"
-                        " sending %.2f by the probes' clock; capture and the rest %.2f), other threads %.2f\n",
-                        streamingPerFrame, sendSteps.conversion, sendSteps.encoding, sendSteps.sending,
-                        streamingPerFrame - sendSteps.conversion - sendSteps.encoding - sendSteps.sending, otherMs / frames);
-        }
+        if (frames > 0 && streaming != 0)
+            std::printf("  sender CPU by thread, ms/encoded frame: streaming thread %.2f (the probes' copies in it"
+                        " %.2f), other threads %.2f\n",
+                        streamingMs / frames, probeMs / frames, otherMs / frames);
     } else if (ok) {
         std::printf("  the send graph did not run again for its CPU time\n");
     }
