@@ -5,7 +5,9 @@
 #   conversion   vqx_bench_pixel_convert: our RGB32 to 4:2:0 converter beside libswscale (native, then
 #                the Windows build under Wine, the same build as the filters)
 #   encoding,    vqx_bench_codec: the kit's MPEG-4 Part 2 encoder and decoder at 8 Mbit/s beside
-#   decoding     libavcodec driven directly with the same settings (native, then the Windows build)
+#   decoding     libavcodec driven directly with the same settings (native, then the Windows build);
+#                vqx_bench_decode_rows: decoding into a bottom-up picture as the decoder filter does, beside
+#                libavcodec + libswscale
 #   sending,     vqx_bench_stream: writing a frame's datagrams and reassembling them beside memcpy
 #   reassembly
 # then the delay from painting to showing at each picture size split into those steps on the real
@@ -18,8 +20,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 cmake --preset bench >/dev/null
-cmake --build build/bench -j3 --target vqx_bench_pixel_convert vqx_bench_codec vqx_bench_stream >/dev/null
-for bench in pixel_convert codec stream; do
+cmake --build build/bench -j3 --target vqx_bench_pixel_convert vqx_bench_codec vqx_bench_decode_rows vqx_bench_stream \
+    >/dev/null
+for bench in pixel_convert codec decode_rows stream; do
     echo "== $bench"
     "build/bench/bench/vqx_bench_$bench"
 done
@@ -28,10 +31,11 @@ if [ -f build/win/bench/vqx_bench_capture.exe ]; then
     bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$1"' run-bench "$root/build/win/bench/vqx_bench_capture.exe"
 fi
 if [ -f build/win/CMakeCache.txt ]; then
-    cmake --build build/win -j3 --target vqx_delay_split vqx_bench_pixel_convert vqx_bench_codec >/dev/null
+    cmake --build build/win -j3 --target vqx_delay_split vqx_bench_pixel_convert vqx_bench_codec vqx_bench_decode_rows \
+        >/dev/null
     echo "== conversion and decoding alone, built as the filters are (Wine)"
-    bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$1" 2>/dev/null; "$VQX_WINE" "$2" 2>/dev/null' \
-        run-bench "$root/build/win/bench/vqx_bench_pixel_convert.exe" "$root/build/win/bench/vqx_bench_codec.exe"
+    bash scripts/wine-tests.sh build/win --run bash -c 'for bench; do "$VQX_WINE" "$bench" 2>/dev/null; done' run-bench \
+        "$root"/build/win/bench/vqx_bench_{pixel_convert,codec,decode_rows}.exe
     echo "== painting to showing, step by step on the real filters (Wine, station S, 127.0.0.1)"
     bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$@" 2>/dev/null' run-bench \
         "$root/build/win/bench/system/vqx_delay_split.exe" "$@"
