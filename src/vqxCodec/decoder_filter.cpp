@@ -4,7 +4,6 @@
 #include <new>
 
 #include "kit/base/cpu_variant.h"
-#include "kit/pixel/mirror.h"
 #include "vqxCodec.h"
 
 namespace vqx::codec {
@@ -111,6 +110,8 @@ HRESULT CvqxDecoder::CompleteConnect(PIN_DIRECTION, IPin*) {
     m_decoderParams.lFlags = 0;
     m_decoder.Init(&m_decoderParams);
     m_outputFrame.Init(bitmap.biWidth, bitmap.biHeight, KitColorFormat(m_outputFormat));
+    // The kit writes the picture bottom row first, as the output type's positive height says.
+    m_outputFrame.SetBottomUp(true);
     return S_OK;
 }
 
@@ -129,9 +130,6 @@ HRESULT CvqxDecoder::Transform(IMediaSample* pIn, IMediaSample* pOut) {
     if (m_decoder.GetFrame(&m_codedData, &m_outputFrame) != UMC::UMC_OK) return S_FALSE;
 
     const BITMAPINFOHEADER& bitmap = m_inputHeader.bmiHeader;
-    const int rowBytes = bitmap.biWidth * BytesPerPixel(m_outputFormat);
-    vqx::kit::MirrorInPlace(output, rowBytes, rowBytes, bitmap.biHeight);
-
     REFERENCE_TIME start = 0, stop = 0;
     if (SUCCEEDED(pIn->GetTime(&start, &stop))) {
         pOut->SetMediaTime(&start, &stop);

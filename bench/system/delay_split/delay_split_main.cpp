@@ -19,6 +19,7 @@
 #include "pass_probe.h"
 #include "picture_painter.h"
 #include "stations.h"
+#include "thread_cpu.h"
 #include "vqxCodec.h"
 #include "vqxColorConv.h"
 #include "vqxDataFilters.h"
@@ -27,6 +28,7 @@ using delay_split::PassProbe;
 using delay_split::PassTimes;
 using delay_split::Ticks;
 using delay_split::TicksToMs;
+using delay_split::ThreadCpu;
 
 namespace {
 
@@ -322,9 +324,11 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
         send.captured->Reset();
         send.converted->Reset();
         send.encoded->Reset();
+        const std::vector<ThreadCpu> threadsBefore = delay_split::ThreadCpuTimes();
         CpuTimes(GetCurrentThread(), processBefore, paintBefore);
         PaintFor(window, measureMs, log, lastCounter);
         CpuTimes(GetCurrentThread(), processAfter, paintAfter);
+        const std::vector<ThreadCpu> threadsAfter = delay_split::ThreadCpuTimes();
         const int frames = send.encoded->Count();
         send.record->mediaControl->Stop();
         const double senderMs = static_cast<double>((processAfter - processBefore) - (paintAfter - paintBefore)) / 1e4;
@@ -335,6 +339,19 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
                         " encoded; per encoded frame with the copies %.2f, painting %.2f)\n",
                         (senderMs - probeMs) / frames, send.captured->Count(), frames, senderMs / frames,
                         paintMs / frames);
+        // The streaming thread runs capture, conversion, encoding and sending one after the other (the split
+        // above times them); the other threads are the coder's and the platform's own.
+        const DWORD streaming = send.captured->Thread();
+        const DWORD painting = GetCurrentThreadId();
+        const double streamingMs =
+            static_cast<double>(delay_split::CpuBetween(threadsBefore, threadsAfter, streaming)) / 1e4;
+        const double otherMs =
+            static_cast<double>(delay_split::CpuBetween(threadsBefore, threadsAfter, 0, {streaming, painting})) /
+            1e4;
+        if (frames > 0 && streaming != 0)
+            std::printf("  sender CPU by thread, ms/encoded frame: streaming thread %.2f (the probes' copies in it"
+                        " %.2f), other threads %.2f\n",
+                        streamingMs / frames, probeMs / frames, otherMs / frames);
     } else if (ok) {
         std::printf("  the send graph did not run again for its CPU time\n");
     }

@@ -21,6 +21,7 @@ PassProbe::PassProbe(bool readCounter, int width, int height)
 
 HRESULT PassProbe::Receive(IMediaSample* pSample) {
     const std::int64_t in = Ticks();
+    m_thread = GetCurrentThreadId();
     const int index = m_count;
     if (index < kMaxPassTimes) {
         m_times[index].in = in;

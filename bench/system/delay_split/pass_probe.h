@@ -30,6 +30,8 @@ public:
     int Count() const { return m_count; }
     const PassTimes& At(int i) const { return m_times[i]; }
     void Reset() { m_count = 0; }
+    // The thread that delivered the last sample.
+    DWORD Thread() const { return m_thread; }
 
     HRESULT Receive(IMediaSample* pSample) override;
     HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override;
@@ -45,6 +47,7 @@ private:
     int m_width;
     int m_height;
     volatile int m_count = 0;
+    volatile DWORD m_thread = 0;
     PassTimes m_times[kMaxPassTimes];
 };
 

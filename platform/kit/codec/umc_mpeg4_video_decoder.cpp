@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "coder_session.h"
+#include "kit/pixel/mirror.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -96,15 +97,28 @@ Status MPEG4VideoDecoder::Impl::LoadPacket(const std::uint8_t* data, std::size_t
 
 Status MPEG4VideoDecoder::Impl::WritePicture(VideoData& out) {
     const AVPixelFormat target = PixelFormatOf(out.GetColorFormat());
+    // libswscale may write a row's vector tail past the row's end, over the start of the next row in memory:
+    // rows written from the bottom up would lose the start of rows already written. Rows of whole 32-pixel
+    // blocks have no such tail; other widths are written top down and mirrored.
+    const bool convert = target != AV_PIX_FMT_YUV420P || frame->format != AV_PIX_FMT_YUV420P;
+    const bool reversed = out.IsBottomUp() && (!convert || out.GetWidth() % 32 == 0);
+    // Each plane's top row and the step to the row below it: a bottom-up plane is written from its last row
+    // backwards, in the same pass.
     std::uint8_t* planes[4] = {};
     int pitches[4] = {};
+    int rowBytes[4] = {};
     for (int p = 0; p < out.GetNumPlanes(); ++p) {
+        rowBytes[p] = static_cast<int>(out.GetPlanePitch(p));
         planes[p] = out.GetPlanePointer(p);
-        pitches[p] = static_cast<int>(out.GetPlanePitch(p));
+        pitches[p] = rowBytes[p];
+        if (reversed) {
+            planes[p] += (out.GetPlaneRows(p) - 1) * out.GetPlanePitch(p);
+            pitches[p] = -rowBytes[p];
+        }
     }
-    if (target == AV_PIX_FMT_YUV420P && frame->format == AV_PIX_FMT_YUV420P) {
+    if (!convert) {
         for (int p = 0; p < 3; ++p) {
-            av_image_copy_plane(planes[p], pitches[p], frame->data[p], frame->linesize[p], pitches[p],
+            av_image_copy_plane(planes[p], pitches[p], frame->data[p], frame->linesize[p], rowBytes[p],
                                 static_cast<int>(out.GetPlaneRows(p)));
         }
         return UMC_OK;
@@ -115,7 +129,13 @@ Status MPEG4VideoDecoder::Impl::WritePicture(VideoData& out) {
     if (converter == nullptr)
         return UMC_ERR_UNSUPPORTED;
     const int rows = sws_scale(converter, frame->data, frame->linesize, 0, frame->height, planes, pitches);
-    return rows == out.GetHeight() ? UMC_OK : UMC_ERR_FAILED;
+    if (rows != out.GetHeight())
+        return UMC_ERR_FAILED;
+    if (out.IsBottomUp() && !reversed) {
+        for (int p = 0; p < out.GetNumPlanes(); ++p)
+            vqx::kit::MirrorInPlace(planes[p], pitches[p], rowBytes[p], static_cast<int>(out.GetPlaneRows(p)));
+    }
+    return UMC_OK;
 }
 
 Status MPEG4VideoDecoder::Impl::Decode(const MediaData& in, VideoData& out) {

@@ -1,6 +1,7 @@
 #pragma once
 // Descriptor of one frame in caller-owned memory: planes follow one another, each row packed at
-// width x bytes per pixel (the chroma planes of 4:2:0 at width / 2, height / 2).
+// width x bytes per pixel (the chroma planes of 4:2:0 at width / 2, height / 2); each plane holds its top row
+// first, or its bottom row first when set so.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     std::size_t GetPlanePitch(int plane) const;
     std::size_t GetPlaneRows(int plane) const;
     bool HasBuffer() const { return m_buffer != nullptr; }
+    // Rows stored bottom row first in every plane (a bottom-up picture); Init sets top row first.
+    void SetBottomUp(bool bottomUp) { m_bottomUp = bottomUp; }
+    bool IsBottomUp() const { return m_bottomUp; }
 
     static int BytesPerPixel(ColorFormat format);
 
@@ -50,6 +54,7 @@ private:
     std::size_t m_offset[kMaxPlanes] = {};
     std::size_t m_mappingSize = 0;
     std::uint8_t* m_buffer = nullptr;
+    bool m_bottomUp = false;
 };
 
 }  // namespace UMC

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "coded_sequence.h"
@@ -152,6 +153,55 @@ TEST_P(OddSizeTest, WritesExactlyOnePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, OddSizeTest,
                          testing::Values(UMC::YUV420, UMC::RGB32, UMC::RGB24, UMC::RGB565, UMC::RGB555));
+
+// A bottom-up descriptor gets the same picture as a top-down one, its rows in the opposite order, every row
+// whole: at a width of whole vector blocks (736) and at one with a tail (330).
+class BottomUpTest : public testing::TestWithParam<std::tuple<UMC::ColorFormat, int>> {};
+
+TEST_P(BottomUpTest, HoldsTheTopDownPictureRowsReversed) {
+    const UMC::ColorFormat format = std::get<0>(GetParam());
+    const int width = std::get<1>(GetParam());
+    constexpr int kHeight = 242;
+    CodedSequence sequence(FixedQuality(width, kHeight));
+    ASSERT_EQ(sequence.InitStatus(), UMC::UMC_OK);
+    UMC::VideoDecoderParams params;
+    params.width = width;
+    params.height = kHeight;
+    params.numThreads = 1;
+    UMC::MPEG4VideoDecoder topDownDecoder, bottomUpDecoder;
+    ASSERT_EQ(topDownDecoder.Init(&params), UMC::UMC_OK);
+    ASSERT_EQ(bottomUpDecoder.Init(&params), UMC::UMC_OK);
+    UMC::VideoData topDown, bottomUp;
+    ASSERT_EQ(topDown.Init(width, kHeight, format), UMC::UMC_OK);
+    ASSERT_EQ(bottomUp.Init(width, kHeight, format), UMC::UMC_OK);
+    bottomUp.SetBottomUp(true);
+    std::vector<std::uint8_t> topDownBytes(topDown.GetMappingSize(), 0xA5);
+    std::vector<std::uint8_t> bottomUpBytes(bottomUp.GetMappingSize(), 0x5A);
+    ASSERT_EQ(topDown.SetBufferPointer(topDownBytes.data(), topDownBytes.size()), UMC::UMC_OK);
+    ASSERT_EQ(bottomUp.SetBufferPointer(bottomUpBytes.data(), bottomUpBytes.size()), UMC::UMC_OK);
+    for (int i = 0; i < 3; ++i) {
+        const auto& coded = sequence.CodeNext();
+        ASSERT_EQ(coded.status, UMC::UMC_OK);
+        UMC::MediaData in = Input(coded.bytes);
+        ASSERT_EQ(topDownDecoder.GetFrame(&in, &topDown), UMC::UMC_OK);
+        in = Input(coded.bytes);
+        ASSERT_EQ(bottomUpDecoder.GetFrame(&in, &bottomUp), UMC::UMC_OK);
+        for (int p = 0; p < topDown.GetNumPlanes(); ++p) {
+            const std::size_t pitch = topDown.GetPlanePitch(p);
+            const std::size_t rows = topDown.GetPlaneRows(p);
+            const std::uint8_t* top = topDown.GetPlanePointer(p);
+            const std::uint8_t* bottom = bottomUp.GetPlanePointer(p);
+            for (std::size_t r = 0; r < rows; ++r)
+                ASSERT_TRUE(std::equal(top + r * pitch, top + (r + 1) * pitch, bottom + (rows - 1 - r) * pitch))
+                    << "frame " << i << " plane " << p << " row " << r;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatsAndWidths, BottomUpTest,
+    testing::Combine(testing::Values(UMC::YUV420, UMC::RGB32, UMC::RGB24, UMC::RGB565, UMC::RGB555),
+                     testing::Values(330, 736)));
 
 class DecoderErrorTest : public DecoderFixture {
 protected:
