@@ -9,6 +9,7 @@
 #include "adapter_chain.h"
 #include "core/picture_positions.h"
 #include "core/text_fields.h"
+#include "vqxStreamDefaults.h"
 #include "wide_text.h"
 
 namespace {
@@ -154,7 +155,7 @@ int CvqxRenderDlg::SetDefaults() {
     m_stopButton.EnableWindow(FALSE);
     UpdateData(TRUE);
     m_fpsIndex = 14;
-    m_port = 20487;
+    m_port = vqx::kDefaultStreamPort;
     UpdateData(FALSE);
     SetDlgItemText(IDC_TTL, L"1");
     SetCheck(IDC_APPLICATION, TRUE);

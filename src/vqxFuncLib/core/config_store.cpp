@@ -54,13 +54,13 @@ ConfigStore ConfigStore::Defaults(const char (&localAddress)[16]) {
     ConfigStore s{};
     s.capture.frameRate = kDefaultFrameRate;
     s.capture.resolutionIndex = VQX_RESOLUTION_1280X720;
-    FormatGroupAddress(0, s.network.destinationAddress);
-    s.network.channel = 0;
+    FormatGroupAddress(kDefaultGroup, s.network.destinationAddress);
+    s.network.channel = kDefaultGroup;
     std::memcpy(s.network.localAddress, localAddress, sizeof s.network.localAddress);
     s.network.localAddress[sizeof s.network.localAddress - 1] = '\0';
     s.network.port = kDefaultStreamPort;
     s.bitRate.bitRate = kDefaultBitRate;
-    s.recvChannel.channel = 0;
+    s.recvChannel.channel = kDefaultGroup;
     s.recvChannel.port = kDefaultStreamPort;
     return s;
 }

@@ -4,11 +4,10 @@
 #include <new>
 
 #include "core/datagram_writer.h"
+#include "vqxStreamDefaults.h"
 
 namespace {
 
-constexpr unsigned short kDefaultPort = 20487;
-constexpr char kDefaultDestination[] = "239.192.19.100";
 // Until a Set names one, multicast leaves through the interface that the system chooses.
 constexpr char kDefaultLocalAddress[] = "0.0.0.0";
 
@@ -29,7 +28,7 @@ CUnknown* CALLBACK CvqxDataSend::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr) {
 
 CvqxDataSend::CvqxDataSend(LPUNKNOWN pUnk, HRESULT* phr)
     : CBaseVideoRenderer(CLSID_vqxDataSend, nullptr, pUnk, phr),
-      m_sendPort(kDefaultPort),
+      m_sendPort(vqx::kDefaultStreamPort),
       m_destinationAddress{},
       m_localAddress{},
       m_ttl(1),
@@ -38,7 +37,7 @@ CvqxDataSend::CvqxDataSend(LPUNKNOWN pUnk, HRESULT* phr)
       m_frameCounter(0),
       m_format(nullptr),
       m_socket(nullptr) {
-    std::memcpy(m_destinationAddress, kDefaultDestination, sizeof kDefaultDestination);
+    vqx::FormatGroupAddress(vqx::kDefaultGroup, m_destinationAddress);
     std::memcpy(m_localAddress, kDefaultLocalAddress, sizeof kDefaultLocalAddress);
     CreateSendSocket();
     m_frameCounter = 0;
