@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/datagram_writer.h"
+#include "core/multicast_rules.h"
 #include "vqxStreamDefaults.h"
 
 namespace {
@@ -12,11 +13,8 @@ namespace {
 constexpr char kDefaultLocalAddress[] = "0.0.0.0";
 
 bool IsMulticastSendDestination(const char* address) {
-    const unsigned long parsed = inet_addr(address);
-    const unsigned firstOctet = static_cast<unsigned>(parsed & 0xFF);  // network byte order: first octet lowest
-    return firstOctet == 224 || firstOctet == 232 || firstOctet == 233 || firstOctet == 239;
+    return vqx::stream::SendsThroughMulticastSocket(vqx::stream::FirstOctet(inet_addr(address)));
 }
-
 
 }  // namespace
 

@@ -7,7 +7,7 @@ int CRecvSocket::Bind(const char* group, unsigned short port) {
     if (!Parse(group, parsed)) {
         return -1;
     }
-    if (!IsGroup239(parsed)) {
+    if (!IsStreamGroup(parsed)) {
         return -2;
     }
     CSimpleUDPSocket::Bind(group, port);

@@ -10,7 +10,7 @@ int CSimpleMulticastSocket::SetDestination(const char* group, unsigned short por
     if (!Parse(group, parsed)) {
         return -1;
     }
-    if (!IsGroup239(parsed)) {
+    if (!IsStreamGroup(parsed)) {
         return -2;
     }
     CSimpleUDPSocket::SetDestination(group, port);

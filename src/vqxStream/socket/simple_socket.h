@@ -47,7 +47,7 @@ public:
 protected:
     static bool Parse(const char* address, in_addr& parsed);
     static bool HoldsGroup(const ip_mreq& membership);
-    static bool IsGroup239(const in_addr& address);
+    static bool IsStreamGroup(const in_addr& address);  // a group in 239 (core/multicast_rules.h)
     static ip_mreq MembershipOf(const in_addr& group);  // the group on INADDR_ANY
     int BindAnyInterface(unsigned short port);
     int SetByteOption(int option, unsigned char value);

@@ -1,5 +1,6 @@
 #include "socket/simple_socket.h"
 
+#include "core/multicast_rules.h"
 #include "core/receive_wait.h"
 
 #include <algorithm>
@@ -30,7 +31,9 @@ bool CSimpleUDPSocket::HoldsGroup(const ip_mreq& membership) {
     return membership.imr_multiaddr.s_addr != 0 && membership.imr_multiaddr.s_addr != INADDR_NONE;
 }
 
-bool CSimpleUDPSocket::IsGroup239(const in_addr& address) { return (ntohl(address.s_addr) >> 24) == 239; }
+bool CSimpleUDPSocket::IsStreamGroup(const in_addr& address) {
+    return vqx::stream::IsStreamGroup(vqx::stream::FirstOctet(address.s_addr));
+}
 
 ip_mreq CSimpleUDPSocket::MembershipOf(const in_addr& group) {
     ip_mreq membership{};
