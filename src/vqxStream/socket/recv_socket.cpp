@@ -12,22 +12,7 @@ int CRecvSocket::Bind(const char* group, unsigned short port) {
     }
     CSimpleUDPSocket::Bind(group, port);
     SetByteOption(IP_MULTICAST_LOOP, 0);
-    if (HoldsGroup(BoundGroup)) {
-        LeaveGroup(BoundGroup);
-    }
-    const ip_mreq membership = MembershipOf(parsed);
-    const int joined = SetMembership(IP_ADD_MEMBERSHIP, membership);
-    if (joined == 0) {
-        BoundGroup = membership;
-    }
-    return joined;
+    return ChangeGroup(BoundGroup, parsed);
 }
 
-int CRecvSocket::Close() {
-    int dropped = 0;
-    if (HoldsGroup(BoundGroup)) {
-        dropped = SetMembership(IP_DROP_MEMBERSHIP, BoundGroup);
-    }
-    closesocket(SocketHandle);
-    return dropped;
-}
+int CRecvSocket::Close() { return CloseLeaving(BoundGroup); }

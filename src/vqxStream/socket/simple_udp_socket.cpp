@@ -62,6 +62,26 @@ int CSimpleUDPSocket::SetMembership(int option, const ip_mreq& membership) {
                : WSAGetLastError();
 }
 
+int CSimpleUDPSocket::LeaveHeldGroup(const ip_mreq& held) {
+    return HoldsGroup(held) ? SetMembership(IP_DROP_MEMBERSHIP, held) : 0;
+}
+
+int CSimpleUDPSocket::ChangeGroup(ip_mreq& held, const in_addr& group) {
+    LeaveHeldGroup(held);
+    const ip_mreq membership = MembershipOf(group);
+    const int joined = SetMembership(IP_ADD_MEMBERSHIP, membership);
+    if (joined == 0) {
+        held = membership;
+    }
+    return joined;
+}
+
+int CSimpleUDPSocket::CloseLeaving(const ip_mreq& held) {
+    const int dropped = LeaveHeldGroup(held);
+    closesocket(SocketHandle);
+    return dropped;
+}
+
 int CSimpleUDPSocket::Open(const char*, unsigned short) { return 0; }
 
 int CSimpleUDPSocket::Create() {
