@@ -92,9 +92,9 @@ int CvqxRenderDlg::CollectSettings() {
         result = -1;
     }
 
-    if (const vqx::PicturePosition* row = vqx::LookupPicturePosition(m_resolutionSlider.GetPos())) {
-        m_config.Width = row->width;
-        m_config.Height = row->height;
+    if (const vqx::PictureSizeRow* row = vqx::LookupPicturePosition(m_resolutionSlider.GetPos())) {
+        m_config.Width = row->sizes.displayWidth;
+        m_config.Height = row->sizes.displayHeight;
     }
     m_config.Bitrate = static_cast<std::uint32_t>(m_bitrateSlider.GetPos()) * vqx::kBitrateStep;
 
