@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "core/picture_positions.h"
 #include "core/window_list_columns.h"
 
 namespace {
@@ -148,7 +149,7 @@ BOOL CvqxRenderDlg::OnInitDialog() {
     OnBnClickedUpdate();
     OnBnClickedIconView();
 
-    m_resolutionSlider.SetRange(0, 5, TRUE);
+    m_resolutionSlider.SetRange(0, vqx::kPicturePositionCount - 1, TRUE);
     m_resolutionSlider.SetTicFreq(1);
     m_resolutionSlider.SetPageSize(1);
     m_resolutionSlider.SetLineSize(1);

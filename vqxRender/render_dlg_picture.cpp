@@ -13,7 +13,7 @@ void CvqxRenderDlg::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
 }
 
 int CvqxRenderDlg::OnResolutionChanged(int position) {
-    const vqx::PicturePosition* row = vqx::LookupPicturePosition(position);
+    const vqx::PictureSizeRow* row = vqx::LookupPicturePosition(position);
     if (!row)
         return 0;
     const int selection = m_fpsCombo.GetCurSel();

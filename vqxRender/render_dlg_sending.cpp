@@ -9,6 +9,7 @@
 #include "adapter_chain.h"
 #include "core/picture_positions.h"
 #include "core/text_fields.h"
+#include "vqxStreamDefaults.h"
 #include "wide_text.h"
 
 namespace {
@@ -86,9 +87,9 @@ int CvqxRenderDlg::CollectSettings() {
         result = -1;
     }
 
-    if (const vqx::PicturePosition* row = vqx::LookupPicturePosition(m_resolutionSlider.GetPos())) {
-        m_config.Width = row->width;
-        m_config.Height = row->height;
+    if (const vqx::PictureSizeRow* row = vqx::LookupPicturePosition(m_resolutionSlider.GetPos())) {
+        m_config.Width = row->sizes.displayWidth;
+        m_config.Height = row->sizes.displayHeight;
     }
     m_config.Bitrate = static_cast<std::uint32_t>(m_bitrateSlider.GetPos()) * vqx::kBitrateStep;
 
@@ -149,7 +150,7 @@ int CvqxRenderDlg::SetDefaults() {
     m_stopButton.EnableWindow(FALSE);
     UpdateData(TRUE);
     m_fpsIndex = 14;
-    m_port = 20487;
+    m_port = vqx::kDefaultStreamPort;
     UpdateData(FALSE);
     SetDlgItemText(IDC_TTL, L"1");
     SetCheck(IDC_APPLICATION, TRUE);

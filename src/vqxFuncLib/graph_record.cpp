@@ -3,16 +3,11 @@
 #include <cwchar>
 #include <new>
 
+#include "com_ptr.h"
 #include "context.h"
 
 namespace vqx {
 namespace {
-
-template <class T>
-void Release(T*& p) {
-    if (p) p->Release();
-    p = nullptr;
-}
 
 bool HasRoom(const GraphRecord* record) { return record && record->entryCount < kMaxFilterEntries; }
 
@@ -29,9 +24,8 @@ bool AppendEntry(GraphRecord* record, const wchar_t* name, IBaseFilter* filter) 
 }
 
 bool FriendlyNameIs(IMoniker* moniker, const wchar_t* name) {
-    IPropertyBag* bag = nullptr;
-    if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag))))
-        return false;
+    ComPtr<IPropertyBag> bag;
+    if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, bag.OutVoid()))) return false;
     VARIANT value;
     VariantInit(&value);
     bool match = false;
@@ -39,70 +33,54 @@ bool FriendlyNameIs(IMoniker* moniker, const wchar_t* name) {
         match = value.vt == VT_BSTR && value.bstrVal && std::wcscmp(value.bstrVal, name) == 0 &&
                 SysStringLen(value.bstrVal) == std::wcslen(name);
     VariantClear(&value);
-    bag->Release();
     return match;
 }
 
 // Binds `moniker` to its filter and adds it under `name`; true when recorded.
 bool AddFromMoniker(GraphRecord* record, IMoniker* moniker, const wchar_t* name) {
-    IBaseFilter* filter = nullptr;
-    if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, reinterpret_cast<void**>(&filter))))
-        return false;
-    if (record->graphBuilder->AddFilter(filter, name) != S_OK) {
-        filter->Release();
-        return false;
-    }
-    if (!AppendEntry(record, name, filter)) {
-        record->graphBuilder->RemoveFilter(filter);
-        filter->Release();
+    ComPtr<IBaseFilter> filter;
+    if (FAILED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter, filter.OutVoid()))) return false;
+    if (record->graphBuilder->AddFilter(filter.Get(), name) != S_OK) return false;
+    if (!AppendEntry(record, name, filter.Get())) {
+        record->graphBuilder->RemoveFilter(filter.Get());
         return false;
     }
+    filter.Detach();  // the entry's reference now
     return true;
 }
 
 }  // namespace
 
 GraphRecord* CreateGraphRecord() {
+    ComPtr<IGraphBuilder> graph;
+    ComPtr<IMediaControl> control;
+    ComPtr<IVideoWindow> window;
+    if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                graph.OutVoid())) ||
+        FAILED(graph->QueryInterface(IID_IMediaControl, control.OutVoid())) ||
+        FAILED(graph->QueryInterface(IID_IVideoWindow, window.OutVoid())))
+        return nullptr;
     GraphRecord* record = new (std::nothrow) GraphRecord{};
     if (!record) return nullptr;
-    if (FAILED(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                reinterpret_cast<void**>(&record->graphBuilder)))) {
-        delete record;
-        return nullptr;
-    }
-    if (FAILED(record->graphBuilder->QueryInterface(IID_IMediaControl,
-                                                    reinterpret_cast<void**>(&record->mediaControl))) ||
-        FAILED(record->graphBuilder->QueryInterface(IID_IVideoWindow,
-                                                    reinterpret_cast<void**>(&record->videoWindow)))) {
-        Release(record->mediaControl);
-        Release(record->graphBuilder);
-        delete record;
-        return nullptr;
-    }
+    record->graphBuilder = graph.Detach();
+    record->mediaControl = control.Detach();
+    record->videoWindow = window.Detach();
     record->running = false;
     return record;
 }
 
 bool AddFilterByFriendlyName(GraphRecord* record, const CLSID& category, const wchar_t* name) {
     if (!HasRoom(record)) return false;
-    ICreateDevEnum* devices = nullptr;
+    ComPtr<ICreateDevEnum> devices;
     if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER, IID_ICreateDevEnum,
-                                reinterpret_cast<void**>(&devices))))
+                                devices.OutVoid())))
         return false;
-    IEnumMoniker* monikers = nullptr;
-    if (devices->CreateClassEnumerator(category, &monikers, 0) != S_OK) {
-        Release(monikers);
-        devices->Release();
-        return false;
-    }
+    ComPtr<IEnumMoniker> monikers;
+    if (devices->CreateClassEnumerator(category, monikers.Out(), 0) != S_OK) return false;
     bool added = false;
-    IMoniker* moniker = nullptr;
-    while (!added && monikers->Next(1, &moniker, nullptr) == S_OK) {
-        added = FriendlyNameIs(moniker, name) && AddFromMoniker(record, moniker, name);
-        Release(moniker);
-    }
-    monikers->Release();
-    devices->Release();
+    ComPtr<IMoniker> moniker;
+    while (!added && monikers->Next(1, moniker.Out(), nullptr) == S_OK)
+        added = FriendlyNameIs(moniker.Get(), name) && AddFromMoniker(record, moniker.Get(), name);
     return added;
 }
 
@@ -119,20 +97,14 @@ bool AddFilterObject(GraphRecord* record, IBaseFilter* filter) {
 
 IPin* FindPinByDirection(IBaseFilter* filter, PIN_DIRECTION direction) {
     if (!filter) return nullptr;
-    IEnumPins* pins = nullptr;
-    if (FAILED(filter->EnumPins(&pins)) || !pins) return nullptr;
-    IPin* found = nullptr;
-    IPin* pin = nullptr;
-    while (!found && pins->Next(1, &pin, nullptr) == S_OK) {
+    ComPtr<IEnumPins> pins;
+    if (FAILED(filter->EnumPins(pins.Out())) || !pins) return nullptr;
+    ComPtr<IPin> pin;
+    while (pins->Next(1, pin.Out(), nullptr) == S_OK) {
         PIN_DIRECTION d;
-        if (SUCCEEDED(pin->QueryDirection(&d)) && d == direction)
-            found = pin;
-        else
-            pin->Release();
-        pin = nullptr;
+        if (SUCCEEDED(pin->QueryDirection(&d)) && d == direction) return pin.Detach();
     }
-    pins->Release();
-    return found;
+    return nullptr;
 }
 
 FilterEntry* FindEntry(GraphRecord* record, const wchar_t* name, bool last) {
@@ -170,23 +142,19 @@ int SetFilterProperty(const wchar_t* name, const GUID& propertySet, const void* 
                       GraphRecord* record) {
     FilterEntry* entry = FindEntry(record, name, true);
     if (!entry) return -2;
-    IKsPropertySet* properties = nullptr;
-    if (FAILED(entry->filter->QueryInterface(IID_IKsPropertySet, reinterpret_cast<void**>(&properties))))
-        return 0;
+    ComPtr<IKsPropertySet> properties;
+    if (FAILED(entry->filter->QueryInterface(IID_IKsPropertySet, properties.OutVoid()))) return 0;
     properties->Set(propertySet, 0, nullptr, 0, const_cast<void*>(data), size);
-    properties->Release();
     return 0;
 }
 
 int GetFilterProperty(const GUID& propertySet, void* data, GraphRecord* record) {
     FilterEntry* entry = FindEntry(record, L"vqxDataRecv", true);
     if (!entry) return -2;
-    IKsPropertySet* properties = nullptr;
-    if (FAILED(entry->filter->QueryInterface(IID_IKsPropertySet, reinterpret_cast<void**>(&properties))))
-        return 0;
+    ComPtr<IKsPropertySet> properties;
+    if (FAILED(entry->filter->QueryInterface(IID_IKsPropertySet, properties.OutVoid()))) return 0;
     DWORD returned = 0;
     properties->Get(propertySet, 0, nullptr, 0, data, 36, &returned);
-    properties->Release();
     return 0;
 }
 
@@ -197,30 +165,30 @@ int DestroyGraphRecord(::FuncLibContext* context) {
         record->mediaControl->Stop();
         record->running = false;
     }
-    Release(record->mediaControl);
+    ReleaseInterface(record->mediaControl);
     record->videoWindow->put_Visible(OAFALSE);
     record->videoWindow->put_Owner(0);
-    Release(record->videoWindow);
+    ReleaseInterface(record->videoWindow);
     for (int i = 0; i < record->entryCount; ++i) {
         FilterEntry* entry = record->entries[i];
-        Release(entry->inputPin);
-        Release(entry->outputPin);
-        Release(entry->filter);
+        ReleaseInterface(entry->inputPin);
+        ReleaseInterface(entry->outputPin);
+        ReleaseInterface(entry->filter);
         delete entry;
         record->entries[i] = nullptr;
     }
     record->entryCount = 0;
-    IEnumFilters* filters = nullptr;
-    if (SUCCEEDED(record->graphBuilder->EnumFilters(&filters)) && filters) {
-        IBaseFilter* filter = nullptr;
-        while (filters->Next(1, &filter, nullptr) == S_OK) {
-            record->graphBuilder->RemoveFilter(filter);
-            filters->Reset();
-            filter->Release();
+    {
+        ComPtr<IEnumFilters> filters;
+        if (SUCCEEDED(record->graphBuilder->EnumFilters(filters.Out())) && filters) {
+            ComPtr<IBaseFilter> filter;
+            while (filters->Next(1, filter.Out(), nullptr) == S_OK) {
+                record->graphBuilder->RemoveFilter(filter.Get());
+                filters->Reset();
+            }
         }
-        filters->Release();
     }
-    Release(record->graphBuilder);
+    ReleaseInterface(record->graphBuilder);
     delete record;
     context->graph = nullptr;
     return 0;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cwchar>
 
+#include "vqxStreamDefaults.h"
+
 namespace vqx {
 namespace {
 
@@ -42,7 +44,7 @@ int DefaultedKey(std::int32_t key, int defaultKey) { return key != 0 ? key : def
 
 PlayerConfig DefaultPlayerConfig() {
     PlayerConfig config{};
-    config.Port = 20487;
+    config.Port = vqx::kDefaultStreamPort;
     config.InitWidth = 800;
     config.InitHeight = 600;
     config.AutoScale = 1;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "vqxStreamDefaults.h"
+
 namespace vqx {
 
 namespace {
@@ -48,7 +50,7 @@ const ConfigKey kConfigKeys[kConfigKeyCount] = {
 SenderConfig MissingFileConfig() {
     SenderConfig config;
     std::memset(&config, 0, sizeof config);
-    config.Port = 20487;
+    config.Port = vqx::kDefaultStreamPort;
     config.TTL = 1;
     config.FPS = 15;
     config.Bitrate = 10000000;

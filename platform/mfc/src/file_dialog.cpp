@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "com_ptr.h"
 #include "core/file_filter.h"
 #include "mfc/wnd.h"
 
@@ -31,12 +32,6 @@ public:
 private:
     HRESULT m_result;
 };
-
-template <class T>
-void Release(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
 
 }  // namespace
 
@@ -64,9 +59,9 @@ INT_PTR CFileDialog::DoModal() {
 INT_PTR CFileDialog::RunVistaStyle(HWND owner, bool* available) {
     ComScope com;
     if (!com.Usable()) return IDCANCEL;
-    IFileDialog* dialog = nullptr;
+    vqx::ComPtr<IFileDialog> dialog;
     HRESULT created = CoCreateInstance(m_open ? CLSID_FileOpenDialog : CLSID_FileSaveDialog, nullptr,
-                                       CLSCTX_INPROC_SERVER, IID_IFileDialog, reinterpret_cast<void**>(&dialog));
+                                       CLSCTX_INPROC_SERVER, IID_IFileDialog, dialog.OutVoid());
     if (FAILED(created) || !dialog) return IDCANCEL;
     *available = true;
 
@@ -90,8 +85,8 @@ INT_PTR CFileDialog::RunVistaStyle(HWND owner, bool* available) {
 
     INT_PTR result = IDCANCEL;
     if (SUCCEEDED(dialog->Show(owner))) {
-        IShellItem* item = nullptr;
-        if (SUCCEEDED(dialog->GetResult(&item)) && item) {
+        vqx::ComPtr<IShellItem> item;
+        if (SUCCEEDED(dialog->GetResult(item.Out())) && item) {
             wchar_t* path = nullptr;
             if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
                 m_path = path;
@@ -99,9 +94,7 @@ INT_PTR CFileDialog::RunVistaStyle(HWND owner, bool* available) {
                 result = IDOK;
             }
         }
-        Release(item);
     }
-    Release(dialog);
     return result;
 }
 

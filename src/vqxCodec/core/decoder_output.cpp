@@ -1,5 +1,7 @@
 #include "decoder_output.h"
 
+#include "core/picture_sizes.h"
+
 namespace vqx::codec {
 
 OutputPixelFormat OutputPixelFormatFromDisplayDepth(std::uint32_t bitsPerPel) {
@@ -35,11 +37,15 @@ std::int64_t DecodedFrameBytes(int width, int height, OutputPixelFormat format) 
 }
 
 std::int64_t BlankedBottomBytes(int width, int height) {
-    if (width == 800 && (height == 600 || height == 608))
-        return 25600;
-    if (width == 1920 && (height == 1080 || height == 1088))
-        return 61440;
-    return 0;
+    const PictureSizeRow* row = RowForDisplaySize(width, height);
+    if (!row)
+        row = RowForCodedSize(width, height);
+    if (!row)
+        return 0;
+    // The rows that the codec pads below the picture, counted in 32-bit pixels whatever the output format.
+    constexpr int kBlankedBytesPerPixel = 4;
+    const PictureSizes& s = row->sizes;
+    return static_cast<std::int64_t>(s.codedHeight - s.displayHeight) * s.displayWidth * kBlankedBytesPerPixel;
 }
 
 }  // namespace vqx::codec

@@ -16,8 +16,9 @@ int BytesPerPixel(OutputPixelFormat format);
 // width x height x bytes per pixel; 0 for a size of 0 or below.
 std::int64_t DecodedFrameBytes(int width, int height, OutputPixelFormat format);
 
-// Bytes set to 0 at the start of the bottom-up picture: 25600 for 800 x 600 or 608, 61440 for
-// 1920 x 1080 or 1088, 0 otherwise.
+// Bytes set to 0 at the start of the bottom-up picture, for a display or coded size of the picture-size
+// table: the padded rows' 32-bit pixels (25600 for 800 x 600 or 608, 61440 for 1920 x 1080 or 1088); 0 for
+// the sizes without padded rows and for sizes outside the table.
 std::int64_t BlankedBottomBytes(int width, int height);
 
 }  // namespace vqx::codec

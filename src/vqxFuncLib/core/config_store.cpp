@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/group_address.h"
+#include "core/picture_sizes.h"
 
 namespace vqx {
 namespace {
@@ -24,8 +25,7 @@ std::size_t RecordSize(int id) {
 
 vqxResult TestCapture(const CaptureConfig& c) {
     if (c.frameRate < 1) return VQX_ERR_FRAME_RATE;
-    if (c.resolutionIndex < VQX_RESOLUTION_640X480 || c.resolutionIndex > VQX_RESOLUTION_1920X1080)
-        return VQX_ERR_RESOLUTION;
+    if (!RowForResolutionIndex(c.resolutionIndex)) return VQX_ERR_RESOLUTION;
     if (c.trimLeft < 0 || c.trimRight < 0 || c.trimTop < 0 || c.trimBottom < 0) return VQX_ERR_TRIM;
     return VQX_OK;
 }
@@ -54,13 +54,13 @@ ConfigStore ConfigStore::Defaults(const char (&localAddress)[16]) {
     ConfigStore s{};
     s.capture.frameRate = kDefaultFrameRate;
     s.capture.resolutionIndex = VQX_RESOLUTION_1280X720;
-    FormatGroupAddress(0, s.network.destinationAddress);
-    s.network.channel = 0;
+    FormatGroupAddress(kDefaultGroup, s.network.destinationAddress);
+    s.network.channel = kDefaultGroup;
     std::memcpy(s.network.localAddress, localAddress, sizeof s.network.localAddress);
     s.network.localAddress[sizeof s.network.localAddress - 1] = '\0';
     s.network.port = kDefaultStreamPort;
     s.bitRate.bitRate = kDefaultBitRate;
-    s.recvChannel.channel = 0;
+    s.recvChannel.channel = kDefaultGroup;
     s.recvChannel.port = kDefaultStreamPort;
     return s;
 }

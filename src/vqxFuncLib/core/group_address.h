@@ -1,14 +1,13 @@
 #pragma once
-// Multicast group addresses of the stream: group n is 239.192.19.(100 + n).
+// The channels of the function library's network records: groups 0 to 15 of the stream (their port and
+// addresses come from the stream library) and the unicast channel.
 
 #include <cstdint>
 
+#include "vqxStreamDefaults.h"
+
 namespace vqx {
 
-constexpr std::uint16_t kDefaultStreamPort = 20487;
 constexpr std::uint16_t kSingleReceiverChannel = 255;
-
-// Writes the dotted-decimal text of group `channel` into `out`, NUL-terminated and cut to its 16 bytes.
-void FormatGroupAddress(std::uint16_t channel, char (&out)[16]);
 
 }  // namespace vqx

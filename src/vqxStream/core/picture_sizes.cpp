@@ -2,13 +2,6 @@
 
 namespace vqx {
 
-const PictureSizeRow kPictureSizeRows[] = {
-    {1, 0, {640, 480, 640, 480}},     {2, 1, {800, 608, 800, 600}}, {3, 2, {1024, 768, 1024, 768}},
-    {4, 4, {736, 480, 720, 480}},     {0, 5, {736, 576, 720, 576}}, {5, 6, {1280, 720, 1280, 720}},
-    {6, 7, {1920, 1088, 1920, 1080}},
-};
-const std::size_t kPictureSizeRowCount = sizeof kPictureSizeRows / sizeof kPictureSizeRows[0];
-
 namespace {
 
 template <class Match>
@@ -35,6 +28,11 @@ const PictureSizeRow* RowForDisplaySize(std::int32_t displayWidth, std::int32_t 
     return FindRow([&](const PictureSizeRow& row) {
         return row.sizes.displayWidth == displayWidth && row.sizes.displayHeight == displayHeight;
     });
+}
+
+const PictureSizeRow* RowForSliderPosition(int position) {
+    if (position < 0) return nullptr;
+    return FindRow([&](const PictureSizeRow& row) { return row.sliderPosition == position; });
 }
 
 bool LookupPictureSizes(std::int32_t resolutionIndex, PictureSizes& sizes) {

@@ -2,12 +2,14 @@
 
 #include <cstring>
 
+#include "vqxStreamDefaults.h"
+
 namespace {
 
 RecvSettings DefaultRecvSettings() {
     RecvSettings settings{};
-    std::memcpy(settings.address, "239.192.19.100", sizeof "239.192.19.100");
-    settings.port = 20487;
+    vqx::FormatGroupAddress(vqx::kDefaultGroup, settings.address);
+    settings.port = vqx::kDefaultStreamPort;
     settings.multicast = 1;
     settings.frameRate = 30;
     settings.width = 1280;

@@ -4,20 +4,17 @@
 #include <new>
 
 #include "core/datagram_writer.h"
+#include "core/multicast_rules.h"
+#include "vqxStreamDefaults.h"
 
 namespace {
 
-constexpr unsigned short kDefaultPort = 20487;
-constexpr char kDefaultDestination[] = "239.192.19.100";
 // Until a Set names one, multicast leaves through the interface that the system chooses.
 constexpr char kDefaultLocalAddress[] = "0.0.0.0";
 
 bool IsMulticastSendDestination(const char* address) {
-    const unsigned long parsed = inet_addr(address);
-    const unsigned firstOctet = static_cast<unsigned>(parsed & 0xFF);  // network byte order: first octet lowest
-    return firstOctet == 224 || firstOctet == 232 || firstOctet == 233 || firstOctet == 239;
+    return vqx::stream::SendsThroughMulticastSocket(vqx::stream::FirstOctet(inet_addr(address)));
 }
-
 
 }  // namespace
 
@@ -29,7 +26,7 @@ CUnknown* CALLBACK CvqxDataSend::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr) {
 
 CvqxDataSend::CvqxDataSend(LPUNKNOWN pUnk, HRESULT* phr)
     : CBaseVideoRenderer(CLSID_vqxDataSend, nullptr, pUnk, phr),
-      m_sendPort(kDefaultPort),
+      m_sendPort(vqx::kDefaultStreamPort),
       m_destinationAddress{},
       m_localAddress{},
       m_ttl(1),
@@ -38,7 +35,7 @@ CvqxDataSend::CvqxDataSend(LPUNKNOWN pUnk, HRESULT* phr)
       m_frameCounter(0),
       m_format(nullptr),
       m_socket(nullptr) {
-    std::memcpy(m_destinationAddress, kDefaultDestination, sizeof kDefaultDestination);
+    vqx::FormatGroupAddress(vqx::kDefaultGroup, m_destinationAddress);
     std::memcpy(m_localAddress, kDefaultLocalAddress, sizeof kDefaultLocalAddress);
     CreateSendSocket();
     m_frameCounter = 0;

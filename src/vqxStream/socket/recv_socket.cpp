@@ -7,27 +7,12 @@ int CRecvSocket::Bind(const char* group, unsigned short port) {
     if (!Parse(group, parsed)) {
         return -1;
     }
-    if (!IsGroup239(parsed)) {
+    if (!IsStreamGroup(parsed)) {
         return -2;
     }
     CSimpleUDPSocket::Bind(group, port);
     SetByteOption(IP_MULTICAST_LOOP, 0);
-    if (HoldsGroup(BoundGroup)) {
-        LeaveGroup(BoundGroup);
-    }
-    const ip_mreq membership = MembershipOf(parsed);
-    const int joined = SetMembership(IP_ADD_MEMBERSHIP, membership);
-    if (joined == 0) {
-        BoundGroup = membership;
-    }
-    return joined;
+    return ChangeGroup(BoundGroup, parsed);
 }
 
-int CRecvSocket::Close() {
-    int dropped = 0;
-    if (HoldsGroup(BoundGroup)) {
-        dropped = SetMembership(IP_DROP_MEMBERSHIP, BoundGroup);
-    }
-    closesocket(SocketHandle);
-    return dropped;
-}
+int CRecvSocket::Close() { return CloseLeaving(BoundGroup); }

@@ -10,28 +10,18 @@ int CSimpleMulticastSocket::SetDestination(const char* group, unsigned short por
     if (!Parse(group, parsed)) {
         return -1;
     }
-    if (!IsGroup239(parsed)) {
+    if (!IsStreamGroup(parsed)) {
         return -2;
     }
     CSimpleUDPSocket::SetDestination(group, port);
-    if (HoldsGroup(JoinedGroup)) {
-        LeaveGroup(JoinedGroup);
-    }
-    const ip_mreq membership = MembershipOf(parsed);
-    const int joined = SetMembership(IP_ADD_MEMBERSHIP, membership);
-    if (joined == 0) {
-        JoinedGroup = membership;
-    }
-    return joined;
+    return ChangeGroup(JoinedGroup, parsed);
 }
 
 int CSimpleMulticastSocket::Open(const char* group, unsigned short port) {
     SocketHandle = socket(AF_INET, SOCK_DGRAM, 0);
     BindAnyInterface(0);
     SetByteOption(IP_MULTICAST_LOOP, 0);
-    if (HoldsGroup(JoinedGroup)) {
-        SetMembership(IP_DROP_MEMBERSHIP, JoinedGroup);
-    }
+    LeaveHeldGroup(JoinedGroup);
     in_addr parsed{};
     const bool parses = Parse(group, parsed);
     const int joined = SetMembership(IP_ADD_MEMBERSHIP, MembershipOf(parsed));
@@ -41,14 +31,8 @@ int CSimpleMulticastSocket::Open(const char* group, unsigned short port) {
     return joined;
 }
 
-int CSimpleMulticastSocket::Close() {
-    int dropped = 0;
-    if (Destination.sin_addr.s_addr != 0) {
-        dropped = SetMembership(IP_DROP_MEMBERSHIP, MembershipOf(Destination.sin_addr));
-    }
-    closesocket(SocketHandle);
-    return dropped;
-}
+// Leaves the group of the destination, which Open sets without recording a joined group.
+int CSimpleMulticastSocket::Close() { return CloseLeaving(MembershipOf(Destination.sin_addr)); }
 
 int CSimpleMulticastSocket::SetMulticastInterface(const char* address) {
     in_addr parsed{};

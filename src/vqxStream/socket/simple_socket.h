@@ -47,11 +47,18 @@ public:
 protected:
     static bool Parse(const char* address, in_addr& parsed);
     static bool HoldsGroup(const ip_mreq& membership);
-    static bool IsGroup239(const in_addr& address);
+    static bool IsStreamGroup(const in_addr& address);  // a group in 239 (core/multicast_rules.h)
     static ip_mreq MembershipOf(const in_addr& group);  // the group on INADDR_ANY
     int BindAnyInterface(unsigned short port);
     int SetByteOption(int option, unsigned char value);
     int SetMembership(int option, const ip_mreq& membership);
+    // Leaves `held` when it names a group: the Winsock result, 0 when it names none.
+    int LeaveHeldGroup(const ip_mreq& held);
+    // Leaves `held` and joins `group` on any interface; `held` names `group` once joined (and is kept as it was
+    // when the join fails). The join's result.
+    int ChangeGroup(ip_mreq& held, const in_addr& group);
+    // Leaves `held` and closes the socket: the leave's result.
+    int CloseLeaving(const ip_mreq& held);
 
     SOCKET SocketHandle = INVALID_SOCKET;
     sockaddr_in Destination{};

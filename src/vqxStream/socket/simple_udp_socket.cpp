@@ -1,5 +1,6 @@
 #include "socket/simple_socket.h"
 
+#include "core/multicast_rules.h"
 #include "core/receive_wait.h"
 
 #include <algorithm>
@@ -30,7 +31,9 @@ bool CSimpleUDPSocket::HoldsGroup(const ip_mreq& membership) {
     return membership.imr_multiaddr.s_addr != 0 && membership.imr_multiaddr.s_addr != INADDR_NONE;
 }
 
-bool CSimpleUDPSocket::IsGroup239(const in_addr& address) { return (ntohl(address.s_addr) >> 24) == 239; }
+bool CSimpleUDPSocket::IsStreamGroup(const in_addr& address) {
+    return vqx::stream::IsStreamGroup(vqx::stream::FirstOctet(address.s_addr));
+}
 
 ip_mreq CSimpleUDPSocket::MembershipOf(const in_addr& group) {
     ip_mreq membership{};
@@ -57,6 +60,26 @@ int CSimpleUDPSocket::SetMembership(int option, const ip_mreq& membership) {
                       sizeof membership) == 0
                ? 0
                : WSAGetLastError();
+}
+
+int CSimpleUDPSocket::LeaveHeldGroup(const ip_mreq& held) {
+    return HoldsGroup(held) ? SetMembership(IP_DROP_MEMBERSHIP, held) : 0;
+}
+
+int CSimpleUDPSocket::ChangeGroup(ip_mreq& held, const in_addr& group) {
+    LeaveHeldGroup(held);
+    const ip_mreq membership = MembershipOf(group);
+    const int joined = SetMembership(IP_ADD_MEMBERSHIP, membership);
+    if (joined == 0) {
+        held = membership;
+    }
+    return joined;
+}
+
+int CSimpleUDPSocket::CloseLeaving(const ip_mreq& held) {
+    const int dropped = LeaveHeldGroup(held);
+    closesocket(SocketHandle);
+    return dropped;
 }
 
 int CSimpleUDPSocket::Open(const char*, unsigned short) { return 0; }

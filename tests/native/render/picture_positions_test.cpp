@@ -16,11 +16,11 @@ TEST(PicturePositionsTest, EachPositionNamesItsSizeIndexAndCeiling) {
         {u"1280x720 (16:9)", 1280, 720, 5, 24}, {u"1920x1080 (16:9)", 1920, 1080, 6, 10},
     };
     for (int p = 0; p < vqx::kPicturePositionCount; ++p) {
-        const vqx::PicturePosition* row = vqx::LookupPicturePosition(p);
+        const vqx::PictureSizeRow* row = vqx::LookupPicturePosition(p);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(std::u16string(row->label), expected[p].label);
-        EXPECT_EQ(row->width, expected[p].width);
-        EXPECT_EQ(row->height, expected[p].height);
+        EXPECT_EQ(row->sizes.displayWidth, expected[p].width);
+        EXPECT_EQ(row->sizes.displayHeight, expected[p].height);
         EXPECT_EQ(vqx::ResolutionIndexForPosition(p), expected[p].resolutionIndex);
         EXPECT_EQ(vqx::FrameRateCeiling(p), expected[p].ceiling);
         EXPECT_EQ(vqx::PositionForSize(expected[p].width, expected[p].height), p);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "com_ptr.h"
+
 namespace vqx_test {
 
 // Initialises COM on the test thread for the duration of each test.
@@ -13,29 +15,8 @@ protected:
     void TearDown() override { CoUninitialize(); }
 };
 
-// Owns one interface pointer.
+// Owns one interface pointer: the production code's.
 template <class T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ~ComPtr() { Reset(); }
-    void Reset() {
-        if (p_) p_->Release();
-        p_ = nullptr;
-    }
-    T** Out() {
-        Reset();
-        return &p_;
-    }
-    void** OutVoid() { return reinterpret_cast<void**>(Out()); }
-    T* operator->() const { return p_; }
-    T* Get() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-
-private:
-    T* p_ = nullptr;
-};
+using ComPtr = vqx::ComPtr<T>;
 
 }  // namespace vqx_test
