@@ -15,7 +15,8 @@ int WriteConfigFile(const wchar_t* path, const vqx::SenderConfig& config) {
             value = AsWide(key.Text(config));
         else
             swprintf(number, 16, L"%d", key.integer(config));
-        WritePrivateProfileStringW(AsWide(key.section), AsWide(key.name), value, path);
+        if (!WritePrivateProfileStringW(AsWide(key.section), AsWide(key.name), value, path))
+            return -1;
     }
     return 0;
 }
