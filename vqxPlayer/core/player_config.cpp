@@ -1,7 +1,8 @@
 #include "core/player_config.h"
 
-#include <climits>
 #include <cwchar>
+
+#include "core/number_scan.h"
 
 namespace vqx {
 namespace {
@@ -99,20 +100,9 @@ void StoreForSave(const DisplaySettings& settings, int windowLeft, int windowTop
 }
 
 std::uint16_t PortFromText(const wchar_t* text) {
-    const wchar_t* p = text;
-    while (*p == L' ' || (*p >= L'\t' && *p <= L'\r')) ++p;
-    bool negative = false;
-    if (*p == L'+' || *p == L'-') negative = *p++ == L'-';
-    long long value = 0;
-    for (; *p >= L'0' && *p <= L'9'; ++p) {
-        value = value * 10 + (*p - L'0');
-        if (value > INT_MAX) {
-            value = negative ? static_cast<long long>(INT_MAX) + 1 : INT_MAX;
-            break;
-        }
-    }
-    if (negative) value = -value;
-    return static_cast<std::uint16_t>(static_cast<int>(value));
+    std::uint32_t value = 0;
+    if (!ScanNumber(text, kAtoiDecimal, &value)) value = 0;
+    return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace vqx
