@@ -170,8 +170,7 @@ HWND MessageBoxOf(const SenderSession& sender) {
 }
 
 // A file that another program holds open without sharing cannot be written (under Wine, run as root, a
-// read-only file or folder is written all the same): Save warns in the system's language instead of
-// reporting it saved.
+// read-only file is written all the same): Save warns in the system's language instead of reporting it saved.
 TEST_F(ConfigFileTest, ASaveThatCannotWriteWarnsInsteadOfReportingSuccess) {
     const std::string before = "[vqxDeskCap]\r\nFPS=12\r\n";
     const std::wstring path = Write(L"locked.ini", before);
