@@ -6,24 +6,9 @@
 #include <cwchar>
 
 #include "player_state.h"
+#include "profile_file.h"
 
 namespace {
-
-class ProfileFile final : public vqx::IniReader, public vqx::IniWriter {
-public:
-    explicit ProfileFile(const wchar_t* path) : path_(path) {}
-
-    unsigned int ReadInt(const wchar_t* section, const wchar_t* key, int missingValue) override {
-        return GetPrivateProfileIntW(section, key, missingValue, path_);
-    }
-
-    void WriteText(const wchar_t* section, const wchar_t* key, const wchar_t* value) override {
-        WritePrivateProfileStringW(section, key, value, path_);
-    }
-
-private:
-    const wchar_t* path_;
-};
 
 // The file dialog works on a copy of the current path, which takes its result only when the user accepts.
 bool ChooseFile(int mode, HWND owner) {

@@ -32,7 +32,10 @@ void CvqxRenderDlg::OnBnClickedSave() {
         return;
     // The path is used whole: a cut path would name another file.
     const CString path = dialog.GetPathName();
-    WriteConfigFile(path, m_config);
+    if (WriteConfigFile(path, m_config) != 0) {
+        ShowMessage(IDS_MSG_RECHECK_CONFIG, MB_ICONWARNING);
+        return;
+    }
     ShowMessage(IDS_MSG_SAVED, MB_ICONINFORMATION);
 }
 

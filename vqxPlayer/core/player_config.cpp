@@ -1,41 +1,32 @@
 #include "core/player_config.h"
 
-#include <climits>
-#include <cwchar>
+#include "core/number_scan.h"
 
 #include "vqxStreamDefaults.h"
 
 namespace vqx {
 namespace {
 
-constexpr wchar_t kRecvSection[] = L"vqxRecv";
-constexpr wchar_t kAppSection[] = L"vqxApp";
-constexpr wchar_t kHotKeySection[] = L"HotKey";
-
-// One key of the file; exactly one of the two members is set.
-struct ConfigKey {
-    const wchar_t* section;
-    const wchar_t* key;
-    std::uint16_t PlayerConfig::*shortField;
-    std::int32_t PlayerConfig::*field;
-};
+constexpr char16_t kRecvSection[] = u"vqxRecv";
+constexpr char16_t kAppSection[] = u"vqxApp";
+constexpr char16_t kHotKeySection[] = u"HotKey";
 
 // File order.
-constexpr ConfigKey kConfigKeys[] = {
-    {kRecvSection, L"Group", &PlayerConfig::Group, nullptr},
-    {kRecvSection, L"Port", &PlayerConfig::Port, nullptr},
-    {kAppSection, L"InitX", nullptr, &PlayerConfig::InitX},
-    {kAppSection, L"InitY", nullptr, &PlayerConfig::InitY},
-    {kAppSection, L"InitWidth", nullptr, &PlayerConfig::InitWidth},
-    {kAppSection, L"InitHeight", nullptr, &PlayerConfig::InitHeight},
-    {kAppSection, L"AutoScale", nullptr, &PlayerConfig::AutoScale},
-    {kAppSection, L"FullScreen", nullptr, &PlayerConfig::FullScreen},
-    {kAppSection, L"CropTop", nullptr, &PlayerConfig::CropTop},
-    {kAppSection, L"CropBottom", nullptr, &PlayerConfig::CropBottom},
-    {kAppSection, L"CropLeft", nullptr, &PlayerConfig::CropLeft},
-    {kAppSection, L"CropRight", nullptr, &PlayerConfig::CropRight},
-    {kHotKeySection, L"Escape", nullptr, &PlayerConfig::Escape},
-    {kHotKeySection, L"Full", nullptr, &PlayerConfig::Full},
+constexpr IniKey<PlayerConfig> kConfigKeys[] = {
+    IntegerKey<&PlayerConfig::Group>(kRecvSection, u"Group"),
+    IntegerKey<&PlayerConfig::Port>(kRecvSection, u"Port"),
+    IntegerKey<&PlayerConfig::InitX>(kAppSection, u"InitX"),
+    IntegerKey<&PlayerConfig::InitY>(kAppSection, u"InitY"),
+    IntegerKey<&PlayerConfig::InitWidth>(kAppSection, u"InitWidth"),
+    IntegerKey<&PlayerConfig::InitHeight>(kAppSection, u"InitHeight"),
+    IntegerKey<&PlayerConfig::AutoScale>(kAppSection, u"AutoScale"),
+    IntegerKey<&PlayerConfig::FullScreen>(kAppSection, u"FullScreen"),
+    IntegerKey<&PlayerConfig::CropTop>(kAppSection, u"CropTop"),
+    IntegerKey<&PlayerConfig::CropBottom>(kAppSection, u"CropBottom"),
+    IntegerKey<&PlayerConfig::CropLeft>(kAppSection, u"CropLeft"),
+    IntegerKey<&PlayerConfig::CropRight>(kAppSection, u"CropRight"),
+    IntegerKey<&PlayerConfig::Escape>(kHotKeySection, u"Escape"),
+    IntegerKey<&PlayerConfig::Full>(kHotKeySection, u"Full"),
 };
 
 int DefaultedKey(std::int32_t key, int defaultKey) { return key != 0 ? key : defaultKey; }
@@ -53,24 +44,9 @@ PlayerConfig DefaultPlayerConfig() {
     return config;
 }
 
-void ReadPlayerConfigKeys(IniReader& reader, PlayerConfig& config) {
-    for (const ConfigKey& k : kConfigKeys) {
-        const unsigned int value = reader.ReadInt(k.section, k.key, 0);
-        if (k.shortField)
-            config.*k.shortField = static_cast<std::uint16_t>(value);
-        else
-            config.*k.field = static_cast<std::int32_t>(value);
-    }
-}
+void ReadPlayerConfigKeys(IniFile& file, PlayerConfig& config) { ReadIniKeys(file, kConfigKeys, config); }
 
-void WritePlayerConfigKeys(const PlayerConfig& config, IniWriter& writer) {
-    for (const ConfigKey& k : kConfigKeys) {
-        const long value = k.shortField ? long{config.*k.shortField} : long{config.*k.field};
-        wchar_t text[16];
-        std::swprintf(text, sizeof text / sizeof text[0], L"%ld", value);
-        writer.WriteText(k.section, k.key, text);
-    }
-}
+bool WritePlayerConfigKeys(const PlayerConfig& config, IniFile& file) { return WriteIniKeys(file, kConfigKeys, config); }
 
 DisplaySettings DisplaySettingsAsRead(const PlayerConfig& config) {
     return DisplaySettings{config.AutoScale, config.FullScreen, config.Escape,   config.Full,
@@ -101,20 +77,9 @@ void StoreForSave(const DisplaySettings& settings, int windowLeft, int windowTop
 }
 
 std::uint16_t PortFromText(const wchar_t* text) {
-    const wchar_t* p = text;
-    while (*p == L' ' || (*p >= L'\t' && *p <= L'\r')) ++p;
-    bool negative = false;
-    if (*p == L'+' || *p == L'-') negative = *p++ == L'-';
-    long long value = 0;
-    for (; *p >= L'0' && *p <= L'9'; ++p) {
-        value = value * 10 + (*p - L'0');
-        if (value > INT_MAX) {
-            value = negative ? static_cast<long long>(INT_MAX) + 1 : INT_MAX;
-            break;
-        }
-    }
-    if (negative) value = -value;
-    return static_cast<std::uint16_t>(static_cast<int>(value));
+    std::uint32_t value = 0;
+    if (!ScanNumber(text, kAtoiDecimal, &value)) value = 0;
+    return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace vqx

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/ini_keys.h"
+
 namespace vqx {
 
 struct PlayerConfig {
@@ -29,29 +31,12 @@ constexpr int kDefaultFullKey = 13;    // Enter
 // The values written for a new file.
 PlayerConfig DefaultPlayerConfig();
 
-// The platform's private-profile functions on one file.
-class IniReader {
-public:
-    // The key's value as the platform's integer reader gives it; `missingValue` when the key is absent.
-    virtual unsigned int ReadInt(const wchar_t* section, const wchar_t* key, int missingValue) = 0;
-
-protected:
-    ~IniReader() = default;
-};
-
-class IniWriter {
-public:
-    virtual void WriteText(const wchar_t* section, const wchar_t* key, const wchar_t* value) = 0;
-
-protected:
-    ~IniWriter() = default;
-};
-
 // Reads the fourteen keys in file order; a missing key reads 0, Group and Port keep the low 16 bits.
-void ReadPlayerConfigKeys(IniReader& reader, PlayerConfig& config);
+void ReadPlayerConfigKeys(IniFile& file, PlayerConfig& config);
 
-// Writes the fourteen keys in file order (sections vqxRecv, vqxApp, HotKey), each value as "%d".
-void WritePlayerConfigKeys(const PlayerConfig& config, IniWriter& writer);
+// Writes the fourteen keys in file order (sections vqxRecv, vqxApp, HotKey), each value as "%d"; false at the
+// first write that fails.
+bool WritePlayerConfigKeys(const PlayerConfig& config, IniFile& file);
 
 // The display settings in use (the dialogs and the hot keys act on these, not on the record).
 struct DisplaySettings {

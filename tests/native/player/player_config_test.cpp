@@ -9,41 +9,51 @@
 
 namespace {
 
-using Key = std::pair<std::wstring, std::wstring>;
+using Key = std::pair<std::u16string, std::u16string>;
 
 // An ini file in memory: values as the platform's integer reader would give them, and the writes in order.
-class MemoryIni : public vqx::IniReader, public vqx::IniWriter {
+class MemoryIni : public vqx::IniFile {
 public:
     std::map<Key, unsigned int> values;
     std::vector<Key> reads;
-    std::vector<std::pair<Key, std::wstring>> writes;
+    std::vector<std::pair<Key, std::u16string>> writes;
 
-    unsigned int ReadInt(const wchar_t* section, const wchar_t* key, int missingValue) override {
+    std::uint32_t ReadInt(const char16_t* section, const char16_t* key, int missingValue) override {
         reads.push_back({section, key});
         const auto it = values.find({section, key});
         return it != values.end() ? it->second : static_cast<unsigned int>(missingValue);
     }
-    void WriteText(const wchar_t* section, const wchar_t* key, const wchar_t* value) override {
+    void ReadText(const char16_t*, const char16_t*, const char16_t* missingText, char16_t* buffer,
+                  std::size_t size) override {
+        buffer[std::u16string(missingText).copy(buffer, size - 1)] = 0;
+    }
+    bool WriteText(const char16_t* section, const char16_t* key, const char16_t* value) override {
         writes.push_back({{section, key}, value});
+        return true;
     }
 };
 
+std::u16string Decimal(std::size_t n) {
+    const std::string text = std::to_string(n);
+    return std::u16string(text.begin(), text.end());
+}
+
 const std::vector<Key> kFileOrder = {
-    {L"vqxRecv", L"Group"},     {L"vqxRecv", L"Port"},     {L"vqxApp", L"InitX"},        {L"vqxApp", L"InitY"},
-    {L"vqxApp", L"InitWidth"},  {L"vqxApp", L"InitHeight"}, {L"vqxApp", L"AutoScale"},   {L"vqxApp", L"FullScreen"},
-    {L"vqxApp", L"CropTop"},    {L"vqxApp", L"CropBottom"}, {L"vqxApp", L"CropLeft"},    {L"vqxApp", L"CropRight"},
-    {L"HotKey", L"Escape"},     {L"HotKey", L"Full"},
+    {u"vqxRecv", u"Group"},     {u"vqxRecv", u"Port"},     {u"vqxApp", u"InitX"},        {u"vqxApp", u"InitY"},
+    {u"vqxApp", u"InitWidth"},  {u"vqxApp", u"InitHeight"}, {u"vqxApp", u"AutoScale"},   {u"vqxApp", u"FullScreen"},
+    {u"vqxApp", u"CropTop"},    {u"vqxApp", u"CropBottom"}, {u"vqxApp", u"CropLeft"},    {u"vqxApp", u"CropRight"},
+    {u"HotKey", u"Escape"},     {u"HotKey", u"Full"},
 };
 
-std::vector<std::pair<Key, std::wstring>> Written(const vqx::PlayerConfig& config) {
+std::vector<std::pair<Key, std::u16string>> Written(const vqx::PlayerConfig& config) {
     MemoryIni ini;
     vqx::WritePlayerConfigKeys(config, ini);
     return ini.writes;
 }
 
 TEST(PlayerConfigFile, NewFileHoldsFourteenKeysInThreeSectionsWithTheDefaults) {
-    const std::vector<std::wstring> values = {L"0", L"20487", L"0", L"0", L"800", L"600", L"1",
-                                              L"0", L"0",     L"0", L"0", L"0",   L"27",  L"13"};
+    const std::vector<std::u16string> values = {u"0", u"20487", u"0", u"0", u"800", u"600", u"1",
+                                              u"0", u"0",     u"0", u"0", u"0",   u"27",  u"13"};
     const auto writes = Written(vqx::DefaultPlayerConfig());
     ASSERT_EQ(writes.size(), kFileOrder.size());
     for (std::size_t i = 0; i < writes.size(); ++i) {
@@ -74,12 +84,12 @@ TEST(PlayerConfigFile, ReadsEveryKeyInFileOrderIntoItsOwnField) {
     EXPECT_EQ(config.Full, 14);
     // And they are written back to the same keys.
     const auto writes = Written(config);
-    for (std::size_t i = 0; i < writes.size(); ++i) EXPECT_EQ(writes[i].second, std::to_wstring(i + 1)) << i;
+    for (std::size_t i = 0; i < writes.size(); ++i) EXPECT_EQ(writes[i].second, Decimal(i + 1)) << i;
 }
 
 TEST(PlayerConfigFile, MissingKeysReadZero) {
     MemoryIni ini;
-    ini.values[{L"vqxRecv", L"Group"}] = 3;
+    ini.values[{u"vqxRecv", u"Group"}] = 3;
     vqx::PlayerConfig config = vqx::DefaultPlayerConfig();
     vqx::ReadPlayerConfigKeys(ini, config);
     EXPECT_EQ(config.Group, 3);
@@ -90,10 +100,10 @@ TEST(PlayerConfigFile, MissingKeysReadZero) {
 }
 
 struct ValueCase {
-    const wchar_t* section;
-    const wchar_t* key;
+    const char16_t* section;
+    const char16_t* key;
     unsigned int read;
-    const wchar_t* written;
+    const char16_t* written;
 };
 
 class ValueRuleTest : public ::testing::TestWithParam<ValueCase> {};
@@ -109,15 +119,15 @@ TEST_P(ValueRuleTest, ReadThenWrittenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ValueRuleTest,
-    ::testing::Values(ValueCase{L"vqxRecv", L"Group", 70000, L"4464"},  // low 16 bits
-                      ValueCase{L"vqxRecv", L"Group", 10, L"10"},
-                      ValueCase{L"vqxRecv", L"Port", 65535, L"65535"},
-                      ValueCase{L"vqxRecv", L"Port", 65536 + 20487, L"20487"},
-                      ValueCase{L"vqxRecv", L"Port", static_cast<unsigned>(-1), L"65535"},  // unsigned 16 bits
-                      ValueCase{L"vqxApp", L"InitX", static_cast<unsigned>(-1920), L"-1920"},  // signed 32 bits
-                      ValueCase{L"vqxApp", L"CropLeft", 0x80000000u, L"-2147483648"},
-                      ValueCase{L"vqxApp", L"InitWidth", 0x7fffffffu, L"2147483647"},
-                      ValueCase{L"HotKey", L"Full", 122, L"122"}));
+    ::testing::Values(ValueCase{u"vqxRecv", u"Group", 70000, u"4464"},  // low 16 bits
+                      ValueCase{u"vqxRecv", u"Group", 10, u"10"},
+                      ValueCase{u"vqxRecv", u"Port", 65535, u"65535"},
+                      ValueCase{u"vqxRecv", u"Port", 65536 + 20487, u"20487"},
+                      ValueCase{u"vqxRecv", u"Port", static_cast<unsigned>(-1), u"65535"},  // unsigned 16 bits
+                      ValueCase{u"vqxApp", u"InitX", static_cast<unsigned>(-1920), u"-1920"},  // signed 32 bits
+                      ValueCase{u"vqxApp", u"CropLeft", 0x80000000u, u"-2147483648"},
+                      ValueCase{u"vqxApp", u"InitWidth", 0x7fffffffu, u"2147483647"},
+                      ValueCase{u"HotKey", u"Full", 122, u"122"}));
 
 TEST(DisplaySettings, StartReplacesHotKeysReadAsZeroAndOpenKeepsThem) {
     vqx::PlayerConfig config{};

@@ -152,6 +152,62 @@ TEST_F(ConfigFileTest, SaveWritesTheTwentyKeysInOrder) {
     EXPECT_TRUE(sender.Calls().empty());
 }
 
+// The system language of this process, which the program started from it shares (LANG under Wine).
+bool JapaneseSystem() {
+    wchar_t text[16] = L"";
+    GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_ILANGUAGE, text, 16);
+    return wcstoul(text, nullptr, 16) == 0x0411;
+}
+
+// A message box that the program shows now, or null.
+HWND MessageBoxOf(const SenderSession& sender) {
+    const DWORD program = GetProcessId(sender.Process());
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == program && w != sender.Dialog() && IsWindowVisible(w) && GetDlgItem(w, 0xFFFF))
+            return w;
+    }
+    return nullptr;
+}
+
+// A file that another program holds open without sharing cannot be written (under Wine, run as root, a
+// read-only file is written all the same): Save warns in the system's language instead of reporting it saved.
+TEST_F(ConfigFileTest, ASaveThatCannotWriteWarnsInsteadOfReportingSuccess) {
+    const std::string before = "[vqxDeskCap]\r\nFPS=12\r\n";
+    const std::wstring path = Write(L"locked.ini", before);
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SenderSession sender;
+    ASSERT_TRUE(sender.Started());
+    sender.Click(1002);
+    sender.Click(1014);
+    ShownBox dialog;
+    ASSERT_TRUE(sender.WaitForBox(dialog)) << "no file dialog";
+    ASSERT_TRUE(dialog.text.empty()) << "a message instead of the file dialog";
+    sender.ChooseFile(dialog, path);
+    // The file dialog asks before the existing file is replaced (Wine asks twice): Yes to each question,
+    // until a box of the main dialog shows.
+    for (;;) {
+        HWND shown = nullptr;
+        ASSERT_TRUE(vqx_test::gui::WaitUntil([&] { return (shown = MessageBoxOf(sender)) != nullptr; }, 5000));
+        if (GetWindow(shown, GW_OWNER) == sender.Dialog())
+            break;
+        ASSERT_TRUE(vqx_test::gui::DismissMessageBox(shown, IDYES));
+        vqx_test::gui::WaitUntil([&] { return !IsWindow(shown); });
+    }
+    ShownBox box;
+    ASSERT_TRUE(sender.WaitForBox(box));
+    EXPECT_EQ(box.text, render_test::ExpectedText(320, JapaneseSystem()));
+    EXPECT_EQ(box.caption, render_test::ExpectedText(321, JapaneseSystem()));
+    EXPECT_TRUE(box.hasIcon);
+    sender.Dismiss(box);
+    EXPECT_TRUE(sender.NoBox());
+    CloseHandle(held);
+    const std::wstring after = render_test::ReadTextFile(path);
+    EXPECT_EQ(after, std::wstring(before.begin(), before.end()));
+}
+
 TEST_F(ConfigFileTest, SavedSettingsLoadBackIntoTheSameControls) {
     const std::wstring path = File(L"round.ini");
     {
