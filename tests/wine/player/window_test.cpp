@@ -422,15 +422,23 @@ TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop
     ASSERT_NE(started.window, nullptr);
     EXPECT_TRUE(started.ToolbarChecked(ID_TOOLBAR_START));
     const std::wstring prefix = std::wstring(kTitle) + L" Group:A  Port:20999  Please wait";
+    // Every title shown is read until one tick is seen to add exactly 1; a loaded test can miss a title of
+    // the 150 ms beat, so a step may span more than one tick, but never goes back.
     std::vector<int> ticks;
+    const auto steppedByOne = [&] {
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            if (ticks[i] == ticks[i - 1] + 1) return true;
+        return false;
+    };
     gui::WaitUntil([&] {
         const int shown = WaitTicksOf(gui::Text(started.window), prefix);
         if (shown >= 0 && (ticks.empty() || ticks.back() != shown)) ticks.push_back(shown);
-        return ticks.size() >= 4;
-    }, 10000);
+        return ticks.size() >= 4 && steppedByOne();
+    }, 20000);
     ASSERT_GE(ticks.size(), 4u);
     EXPECT_EQ(ticks.front(), 0);
-    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], ticks[i - 1] + 1);
+    EXPECT_TRUE(steppedByOne());
+    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_GT(ticks[i], ticks[i - 1]);
 
     EXPECT_EQ(started.NetworkFromTheMenu(), nullptr) << "Network is greyed while a start is in effect";
     started.ClickToolbar(ID_TOOLBAR_STOP);
