@@ -17,6 +17,15 @@ int ClientHeight(const RECT& rect) {
     return rect.bottom - rect.top;
 }
 
+// One step of the cursor's display count down or up, taken only when the cursor is not hidden or shown by
+// the player already: entering full screen can activate the window (which hides it on its own), and leaving
+// can follow a deactivation (which has shown it).
+void SetCursorHidden(bool hide) {
+    if (g_player.cursorHidden == hide) return;
+    ShowCursor(hide ? FALSE : TRUE);
+    g_player.cursorHidden = hide;
+}
+
 }  // namespace
 
 int LayoutDrawArea() {
@@ -81,7 +90,7 @@ BOOL SetFullScreen(HWND window, int on) {
         ShowWindow(window, SW_SHOWMAXIMIZED);
         SendMessageW(g_player.imeWindow, WM_IME_CONTROL, IMC_CLOSESTATUSWINDOW, 0);
         placed = SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
-        ShowCursor(FALSE);
+        SetCursorHidden(true);
     } else {
         ShowWindow(g_player.statusBar, SW_SHOW);
         ShowWindow(g_player.toolbar, SW_SHOW);
@@ -94,7 +103,7 @@ BOOL SetFullScreen(HWND window, int on) {
         SetWindowLongPtrW(window, GWL_STYLE, WS_VISIBLE | WS_OVERLAPPEDWINDOW);
         SendMessageW(g_player.imeWindow, WM_IME_CONTROL, IMC_OPENSTATUSWINDOW, 0);
         placed = SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
-        ShowCursor(TRUE);
+        SetCursorHidden(false);
     }
     SendMessageW(window, WM_SIZE, 0, 0);
     return placed;
@@ -105,9 +114,9 @@ void PlayerOnActivate(int state) {
     const UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE;
     if (state == WA_INACTIVE) {
         SetWindowPos(g_player.mainWindow, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-        ShowCursor(TRUE);
+        SetCursorHidden(false);
     } else if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
         SetWindowPos(g_player.mainWindow, HWND_TOPMOST, 0, 0, 0, 0, flags);
-        ShowCursor(FALSE);
+        SetCursorHidden(true);
     }
 }

@@ -41,6 +41,7 @@ struct PlayerState {
     int waitTicks = 0;
     HWND imeWindow = nullptr;
     bool imeWindowFetched = false;
+    bool cursorHidden = false;  // the player has taken the cursor's display count one step down
 
     int networkHiddenChoice = 0;  // the Network dialog's hidden list keeps its last OK selection
 };

@@ -160,6 +160,50 @@ TEST(PlayerLayout, WindowedFitStretchActualSizeAndFullScreenOfARunningStream) {
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
 
+// The size of the area between the bars.
+SIZE BetweenBars(HWND main) {
+    const RECT client = gui::ClientRect(main);
+    return {client.right,
+            client.bottom - Height(gui::Item(main, IDC_TOOLBAR)) - Height(gui::Item(main, IDC_STATUS_BAR))};
+}
+
+TEST(PlayerLayout, ActualSizeDoesNothingBeforeThePictureAndAfterStopUsesTheLastPictureSize) {
+    StartedPlayer started;
+    ASSERT_NE(started.window, nullptr);
+    const RECT before = gui::WindowRect(started.window);
+
+    // No picture yet: only the button's look changes, twice.
+    for (const bool checked : {true, false}) {
+        started.ClickToolbar(ID_TOOLBAR_ACTUAL_SIZE);
+        EXPECT_TRUE(gui::WaitUntil([&] { return started.ToolbarChecked(ID_TOOLBAR_ACTUAL_SIZE) == checked; }, 3000));
+        gui::Flush(started.window);
+        const RECT now = gui::WindowRect(started.window);
+        EXPECT_TRUE(EqualRect(&now, &before)) << "toggled to " << checked;
+    }
+
+    Sender sender(started.folder, 1);  // 640 x 480
+    ASSERT_TRUE(sender.Started());
+    started.ClickToolbar(ID_TOOLBAR_START);
+    ASSERT_TRUE(WaitForRunning(started)) << Narrow(gui::Text(started.window));
+    started.ClickToolbar(ID_TOOLBAR_STOP);
+    ASSERT_TRUE(gui::WaitUntil([&] { return gui::Text(started.window) == std::wstring(kTitle) + L" Stop"; }));
+    EXPECT_EQ(VideoWindow(started.window), nullptr);
+
+    // After Stop the toggle still sizes the window for the last picture, and then back.
+    started.ClickToolbar(ID_TOOLBAR_ACTUAL_SIZE);
+    EXPECT_TRUE(gui::WaitUntil([&] { return BetweenBars(started.window).cx == 640; }, 3000));
+    EXPECT_EQ(BetweenBars(started.window).cy, 480);
+    EXPECT_EQ(gui::StatusBarText(gui::Item(started.window, IDC_STATUS_BAR), 2), L"640x480");
+    started.ClickToolbar(ID_TOOLBAR_ACTUAL_SIZE);
+    EXPECT_TRUE(gui::WaitUntil(
+        [&] {
+            const RECT now = gui::WindowRect(started.window);
+            return now.right - now.left == before.right - before.left && now.bottom - now.top == before.bottom - before.top;
+        },
+        3000));
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+}
+
 TEST(PlayerLayout, FullScreenFromTheFileStartsWithTheStreamAndFillsTheCrops) {
     const int crops[4] = {100, 60, 100, 0};  // left, top, right, bottom
     // No AutoScale key: it reads 0, so the windowed picture is stretched.

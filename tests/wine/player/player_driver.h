@@ -40,8 +40,8 @@ public:
     bool Start(const PlayerFolder& folder, const std::wstring& arguments = L"",
                const std::wstring& currentDirectory = L"");
 
-    // The player's main window once it is shown; nullptr after `milliseconds`.
-    HWND WaitForMainWindow(DWORD milliseconds = 10000);
+    // The player's main window once it is shown; nullptr after `milliseconds`, or as soon as the process ends.
+    HWND WaitForMainWindow(DWORD milliseconds = gui::kProgramStartTimeoutMs);
     // A dialog box (message boxes included) of the player with this caption (any when null).
     HWND WaitForDialog(DWORD milliseconds = 5000, const wchar_t* caption = nullptr) const;
     // True when the process ended within `milliseconds`; its exit code is then in ExitCode.

@@ -56,10 +56,21 @@ TEST(PlayerStart, StatusBarShowsTheFrameRateAndTheVideoAreaSize) {
     GetClientRect(started.window, &client);
     GetWindowRect(gui::Item(started.window, IDC_TOOLBAR), &toolbar);
     GetWindowRect(bar, &status);
-    const std::wstring size = std::to_wstring(client.right) + L"x" +
-                              std::to_wstring(client.bottom - (toolbar.bottom - toolbar.top) -
-                                              (status.bottom - status.top));
+    const int bars = (toolbar.bottom - toolbar.top) + (status.bottom - status.top);
+    const std::wstring size = std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom - bars);
     EXPECT_EQ(gui::StatusBarText(bar, 2), size);
+
+    // Full screen hides the bars, yet the size text still takes their heights off the whole screen.
+    SendKey(started.window, VK_RETURN);
+    ASSERT_TRUE(IsFullScreen(started.window));
+    EXPECT_FALSE(IsWindowVisible(bar));
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(gui::StatusBarText(bar, 2), std::to_wstring(screenWidth) + L"x" + std::to_wstring(screenHeight - bars));
+    SendKey(started.window, VK_ESCAPE);
+    ASSERT_FALSE(IsFullScreen(started.window));
+    GetClientRect(started.window, &client);
+    EXPECT_EQ(gui::StatusBarText(bar, 2), std::to_wstring(client.right) + L"x" + std::to_wstring(client.bottom - bars));
     started.player.CloseAnswering(IDNO);
 }
 

@@ -194,6 +194,25 @@ TEST(PlayerWindow, NetworkDialogStoresTheLow16BitsOfThePortTextAndTheChosenGroup
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
 
+struct KeptAutoScaleCase {
+    const char* autoScale;  // as the file has it
+};
+
+// The Network dialog's OK takes AutoScale from its hidden check box, which shows the setting in use.
+TEST(PlayerWindow, NetworkDialogOkKeepsAutoScale) {
+    for (const KeptAutoScaleCase& c : {KeptAutoScaleCase{"1"}, KeptAutoScaleCase{"0"}}) {
+        StartedPlayer started(IniWith({std::string("vqxApp.AutoScale=") + c.autoScale}));
+        ASSERT_NE(started.window, nullptr);
+        HWND dialog = started.OpenDialog(IDM_NETWORK, L"Network");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(gui::CheckState(dialog, IDC_NETWORK_AUTO_SCALE),
+                  c.autoScale[0] == '1' ? BST_CHECKED : BST_UNCHECKED);
+        ASSERT_TRUE(EndDialogWith(dialog, IDOK));
+        EXPECT_EQ(IniValue(started.Save(), "vqxApp", "AutoScale"), c.autoScale);
+        EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+    }
+}
+
 bool Checked(HWND dialog, int id) {
     return SendMessageW(gui::Item(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
@@ -263,6 +282,83 @@ TEST(PlayerWindow, FullScreenGivesUpTopmostWhileAnotherWindowIsActiveAndSaveStor
     EXPECT_TRUE(started.player.CloseAnswering(IDNO));
 }
 
+// The player thread's cursor display count, read by sharing its input state for a moment (the count belongs
+// to the input state, and ShowCursor answers the new count).
+int CursorDisplayCount(HWND window) {
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // this thread needs a queue to attach
+    const DWORD self = GetCurrentThreadId();
+    const DWORD player = GetWindowThreadProcessId(window, nullptr);
+    if (!AttachThreadInput(self, player, TRUE)) return 1000;
+    const int count = ShowCursor(TRUE) - 1;
+    ShowCursor(FALSE);
+    AttachThreadInput(self, player, FALSE);
+    return count;
+}
+
+// Another window of the test made the active one, as a click on it does.
+struct OtherWindow {
+    OtherWindow()
+        : window(CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr)) {}
+    ~OtherWindow() { DestroyWindow(window); }
+    bool Activate() const { return window && SetForegroundWindow(window) && GetForegroundWindow() == window; }
+    HWND window;
+};
+
+struct CursorOrderCase {
+    const char* name;
+    bool activeFirst;  // the player is the active window when full screen is entered
+};
+
+class PlayerFullScreenCursor : public ::testing::TestWithParam<CursorOrderCase> {};
+
+// Hidden once while full screen and active, shown while another window is active, and shown again for the
+// windowed player, whichever comes first: the activation or full-screen mode.
+TEST_P(PlayerFullScreenCursor, IsHiddenOnceWhileActiveAndShownWhenWindowed) {
+    StartedPlayer started;
+    ASSERT_NE(started.window, nullptr);
+    OtherWindow other;
+    ASSERT_NE(other.window, nullptr);
+    const int windowed = CursorDisplayCount(started.window);
+    ASSERT_EQ(windowed, 0);
+    if (GetParam().activeFirst) {
+        ASSERT_TRUE(gui::Activate(started.window));
+    } else {
+        ASSERT_TRUE(other.Activate());
+    }
+    SendKey(started.window, VK_RETURN);
+    ASSERT_TRUE(IsFullScreen(started.window));
+    EXPECT_TRUE(gui::WaitUntil([&] { return GetForegroundWindow() == started.window; }, 3000));
+    EXPECT_EQ(CursorDisplayCount(started.window), windowed - 1) << "full screen and active";
+
+    ASSERT_TRUE(other.Activate());
+    gui::Flush(started.window);
+    EXPECT_EQ(CursorDisplayCount(started.window), windowed) << "another window active";
+    ASSERT_TRUE(gui::Activate(started.window));
+    EXPECT_EQ(CursorDisplayCount(started.window), windowed - 1) << "active again";
+
+    SendKey(started.window, VK_ESCAPE);
+    ASSERT_FALSE(IsFullScreen(started.window));
+    EXPECT_EQ(CursorDisplayCount(started.window), windowed) << "windowed";
+    // Leaving while another window is active shows it no second time.
+    SendKey(started.window, VK_RETURN);
+    ASSERT_TRUE(other.Activate());
+    gui::Flush(started.window);
+    SendKey(started.window, VK_ESCAPE);
+    ASSERT_FALSE(IsFullScreen(started.window));
+    gui::Flush(started.window);
+    EXPECT_EQ(CursorDisplayCount(started.window), windowed) << "left while inactive";
+    EXPECT_TRUE(started.player.CloseAnswering(IDNO));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PlayerFullScreenCursor,
+                         ::testing::Values(CursorOrderCase{"ActiveThenFullScreen", true},
+                                           CursorOrderCase{"FullScreenWhileInactive", false}),
+                         [](const ::testing::TestParamInfo<CursorOrderCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST(PlayerWindow, EscapeKeyEqualToTheFullScreenKeyLeavesAndReentersAtOnce) {
     StartedPlayer started(IniWith({"HotKey.Escape=13", "HotKey.Full=13"}));
     ASSERT_NE(started.window, nullptr);
@@ -326,15 +422,23 @@ TEST(PlayerReceive, WaitsWithAPatternThatCountsTicksAndStopWhileWaitingShowsStop
     ASSERT_NE(started.window, nullptr);
     EXPECT_TRUE(started.ToolbarChecked(ID_TOOLBAR_START));
     const std::wstring prefix = std::wstring(kTitle) + L" Group:A  Port:20999  Please wait";
+    // Every title shown is read until one tick is seen to add exactly 1; a loaded test can miss a title of
+    // the 150 ms beat, so a step may span more than one tick, but never goes back.
     std::vector<int> ticks;
+    const auto steppedByOne = [&] {
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            if (ticks[i] == ticks[i - 1] + 1) return true;
+        return false;
+    };
     gui::WaitUntil([&] {
         const int shown = WaitTicksOf(gui::Text(started.window), prefix);
         if (shown >= 0 && (ticks.empty() || ticks.back() != shown)) ticks.push_back(shown);
-        return ticks.size() >= 4;
-    }, 10000);
+        return ticks.size() >= 4 && steppedByOne();
+    }, 20000);
     ASSERT_GE(ticks.size(), 4u);
     EXPECT_EQ(ticks.front(), 0);
-    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], ticks[i - 1] + 1);
+    EXPECT_TRUE(steppedByOne());
+    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_GT(ticks[i], ticks[i - 1]);
 
     EXPECT_EQ(started.NetworkFromTheMenu(), nullptr) << "Network is greyed while a start is in effect";
     started.ClickToolbar(ID_TOOLBAR_STOP);

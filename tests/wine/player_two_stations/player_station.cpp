@@ -260,7 +260,7 @@ PlayerWindows StartPlayer(gui::Program& program, const char* name, const PlayerI
     const std::string path = InDir(std::string(name) + ".ini");
     PlayerWindows windows{nullptr};
     if (WriteIni(path, ini) && program.Start(gui::ExecutableFolder() + L"vqxPlayer.exe", L"\"" + Widen(path) + L"\""))
-        windows.main = program.WaitForWindow(L"VQXPLAYER", nullptr);
+        windows.main = program.WaitForWindow(L"VQXPLAYER", nullptr, gui::kProgramStartTimeoutMs);
     if (!windows.main) Failed("start", "vqxPlayer did not open its window with " + path);
     return windows;
 }

@@ -15,6 +15,9 @@
 namespace vqx_test::gui {
 
 constexpr DWORD kWindowTimeoutMs = 15000;  // how long the finders wait for a window
+// How long a program just started may take to show its first window. Under Wine on a machine loaded with
+// other work, a program as small as one window took up to 19 s from the start of its process to its window.
+constexpr DWORD kProgramStartTimeoutMs = 60000;
 constexpr UINT kAnswerTimeoutMs = 5000;    // how long a read waits for the program's answer
 
 // A started program; the destructor ends it when it still runs.

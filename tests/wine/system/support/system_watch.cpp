@@ -11,7 +11,7 @@
 // Times: the station clock of the test picture; a picture's paint time is known to its 40 ms tick.
 //
 // The checks, in this order:
-//   1. the player's window appears within --window-within ms (default 30000);
+//   1. the player's window appears within --window-within ms (default 60000, a loaded machine's start);
 //   2. with --since=FILE: FILE (written by the script, waited for up to --file-within ms, default 120000)
 //      holds a time T in milliseconds since 1970 (date +%s%3N), written whole (renamed into place) before
 //      the event it times; the player must show a picture painted at or after T with a PSNR of at least
@@ -64,7 +64,7 @@ struct Settings {
     double leastPsnr = 25;
     double leastRate = 5;
     std::uint64_t liveMs = 1500;
-    DWORD windowWithinMs = 30000;
+    DWORD windowWithinMs = gui::kProgramStartTimeoutMs;
     DWORD runningWithinMs = 60000;
     DWORD fileWithinMs = 120000;
     DWORD withinMs = 3000;
