@@ -16,6 +16,7 @@
 #include "core/desk_cap_settings.h"
 #include "core/picture_sizes.h"
 #include "dib_image.h"
+#include "median.h"
 #include "pass_probe.h"
 #include "picture_painter.h"
 #include "stations.h"
@@ -221,12 +222,6 @@ void CpuTimes(HANDLE paintThread, std::uint64_t& process, std::uint64_t& paintin
     painting = FileTimeValue(kernel) + FileTimeValue(user);
 }
 
-double Median(std::vector<double>& values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 enum Step { kWaitCapture, kConversion, kEncoding, kSending, kReassembly, kDecoding, kDrawing, kProbes, kTotal, kSteps };
 const char* const kStepNames[kSteps] = {
     "waiting for the capture time", "conversion", "encoding", "sending", "reassembly", "decoding",
@@ -314,7 +309,7 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
         std::printf("  frames: %d captured, %d converted, %d encoded, %d reassembled, %d decoded, %d matched\n",
                     send.captured->Count(), send.converted->Count(), send.encoded->Count(),
                     receive.reassembled->Count(), receive.decoded->Count(), matched);
-        for (int s = 0; s < kSteps; ++s) std::printf("  %-32s %8.2f ms\n", kStepNames[s], Median(steps[s]));
+        for (int s = 0; s < kSteps; ++s) std::printf("  %-32s %8.2f ms\n", kStepNames[s], vqx::test::Median(steps[s]));
     }
     if (ok && vqx::RunGraph(send.record) == 0) {
         PaintFor(window, kWarmUpMs, log, lastCounter);

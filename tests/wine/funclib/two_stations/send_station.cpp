@@ -2,7 +2,7 @@
 // vqxSendStream until the stop file appears; or only painted, for a sender program that captures it.
 //   vqx_e2e_station paint --resolution=N [--left=X --top=Y] [--counter-offset=N] [--ready=FILE] --stop=FILE
 // --counter-offset adds N to the painted counter (modulo 2^24), so that receivers tell two senders apart.
-#include "stations.h"
+#include "roles.h"
 
 #include <cstdio>
 
