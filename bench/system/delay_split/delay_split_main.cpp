@@ -18,6 +18,7 @@
 #include "dib_image.h"
 #include "median.h"
 #include "pass_probe.h"
+#include "receive_graph.h"
 #include "picture_painter.h"
 #include "stations.h"
 #include "vqxCodec.h"
@@ -155,27 +156,11 @@ RECT ShownWindowRect(const vqx::PictureSizes& sizes) {
 
 bool BuildReceiveGraph(const vqx::PictureSizes& sizes, std::uint16_t port, ReceiveGraph& graph) {
     vqx::GraphRecord* record = graph.record = vqx::CreateGraphRecord();
-    if (!record || !vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, kReceiver) ||
-        !vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, kDecoder))
-        return false;
     IBaseFilter* renderer = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                reinterpret_cast<void**>(&renderer))))
+    const vqx::DisplaySize coded{static_cast<std::uint16_t>(sizes.codedWidth), static_cast<std::uint16_t>(sizes.codedHeight)};
+    if (!record || !vqx::AddReceiveFilters(record, &renderer) ||
+        !vqx::ConfigureReceiveFilter(record, kLoopback, port, false, coded))
         return false;
-    if (!vqx::AddFilterObject(record, renderer)) {
-        renderer->Release();
-        return false;
-    }
-    RecvSettings settings{};
-    vqx::GetFilterProperty(vqxDataRecvPropSet, &settings, record);
-    std::memcpy(settings.address, kLoopback, sizeof kLoopback);
-    settings.port = port;
-    settings.multicast = 0;
-    settings.frameRate = 50;
-    settings.width = static_cast<std::uint16_t>(sizes.codedWidth);
-    settings.height = static_cast<std::uint16_t>(sizes.codedHeight);
-    settings.acceptVideo = 1;
-    if (vqx::SetFilterProperty(kReceiver, vqxDataRecvPropSet, &settings, sizeof settings, record) != 0) return false;
     graph.reassembled = AddProbe(record, false, sizes, L"probe reassembled");
     graph.decoded = AddProbe(record, true, sizes, L"probe decoded");
     if (!graph.reassembled || !graph.decoded || !Connect(record, Filter(record, kReceiver), graph.reassembled) ||
