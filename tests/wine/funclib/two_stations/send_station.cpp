@@ -83,9 +83,16 @@ int RunPaintStation(const Options& options) {
         return failed;
     HWND window = shown.Window();
     // Another program captures it as the display shows it: above that program's windows, where asked.
-    SetWindowPos(window, HWND_TOPMOST, options.Number("left"), options.Number("top"), 0, 0,
-                 SWP_NOSIZE | SWP_NOACTIVATE);
-    if (options.Number("keep-on-top") != 0) SetTimer(window, kOnTopTimer, 250, nullptr);
+    const int left = options.Number("left");
+    const int top = options.Number("top");
+    if (options.Number("keep-on-top") != 0) {
+        // Made topmost by the timer once another window is the active one: a window made topmost at once
+        // is not raised again on the screen over a window shown later.
+        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetTimer(window, kOnTopTimer, 250, nullptr);
+    } else {
+        SetWindowPos(window, HWND_TOPMOST, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     Pump(300);
     std::printf("paint: the test picture at %dx%d\n", shown.Sizes().displayWidth, shown.Sizes().displayHeight);
     std::fflush(stdout);
