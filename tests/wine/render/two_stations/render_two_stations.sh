@@ -25,7 +25,7 @@ run_case() {  # run_case NAME RESOLUTION_INDEX CODE WIDTH HEIGHT MULTICAST
     local listen=$group
     [ "$multicast" -eq 0 ] && listen=-1
 
-    paint_picture A "$dir/picture" "$dir/picture.log" --resolution="$resolution" --keep-on-top=1 ||
+    paint_picture A "$dir/picture" "$dir/picture.log" --resolution="$resolution" --keep-on-top=1 --seconds=600 ||
         echo "render_two_stations: $name: station A shows no test picture" >&2
     local picture=$picture_pid
     # Started without a shell function between, so that the process id is the sender's own.
