@@ -26,10 +26,9 @@ player_ini "$work/player-B.ini" 0 660 0 1000 700
 player_ini "$work/player-C.ini" 0 0 710 1270 490
 
 status=0
-on A "$painter" paint --resolution=1 --left=1280 --top=720 --ready="$(winpath "$work/picture.ready")" \
-    --stop="$(winpath "$work/picture.stop")" > "$out/picture.log" 2>&1 &
-picture=$!
-wait_for "$work/picture.ready" "$picture" 30 || { echo "main job: station A shows no test picture" >&2; status=1; }
+paint_picture A "$work/picture" "$out/picture.log" --resolution=1 --left=1280 --top=720 ||
+    { echo "main job: station A shows no test picture" >&2; status=1; }
+picture=$picture_pid
 receivers=()
 for s in B C; do
     on "$s" "$player" "$(winpath "$work/player-$s.ini")" > "$out/player-$s.log" 2>&1 &

@@ -8,4 +8,6 @@ set -euo pipefail
 station=$1
 shift
 [ -d "$VQX_RUN_DIR/prefix-$station" ] || { echo "station.sh: no station $station in this run" >&2; exit 2; }
-exec ip netns exec "$(station_netns "$station")" env WINEPREFIX="$VQX_RUN_DIR/prefix-$station" "$@"
+# Exec'd, so that the caller's process id is the command's own.
+station_line "$station"
+exec "${station_line[@]}" "$@"

@@ -1,4 +1,4 @@
-# Stations of a wine-tests.sh run, sourced by wine-tests.sh and lan-stations.sh.
+# Stations of a wine-tests.sh run, sourced by wine-tests.sh, lan-stations.sh, station.sh and station-programs.sh.
 # A station is a network namespace named $VQX_RUN plus its name in lower case, with its own Wine prefix
 # ($VQX_RUN_DIR/prefix-NAME) and a wineserver started inside the namespace. Stations with an address hang
 # on the run's LAN: a bridge in a namespace of its own ($VQX_RUN + "lan"), one veth pair per station.
@@ -7,10 +7,18 @@
 
 station_netns() { printf '%s%s' "$VQX_RUN" "${1,,}"; }
 
+# winpath PATH: the Wine path of a path of this machine.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# station_line NAME: sets station_line to the command words that run what follows them as station NAME.
+station_line() {
+    station_line=(ip netns exec "$(station_netns "$1")" env WINEPREFIX="$VQX_RUN_DIR/prefix-$1")
+}
+
 in_station() {  # in_station NAME command...
-    local s=$1
-    shift
-    ip netns exec "$(station_netns "$s")" env WINEPREFIX="$VQX_RUN_DIR/prefix-$s" "$@"
+    local station_line
+    station_line "$1"
+    "${station_line[@]}" "${@:2}"
 }
 
 lan_up() {
@@ -62,7 +70,7 @@ wine_up() {
     [ -f "${VQX_FILTER_LIST:-}" ] || return 0
     while IFS= read -r library; do
         [ -n "$library" ] || continue
-        in_station "$s" "$VQX_WINE" regsvr32 /s "Z:${library//\//\\}" ||
+        in_station "$s" "$VQX_WINE" regsvr32 /s "$(winpath "$library")" ||
             { echo "stations: regsvr32 $library failed in station $s" >&2; return 1; }
     done < "$VQX_FILTER_LIST"
 }

@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/build-all.sh
+# The deliverables build without the tests too (a packager's build).
+bash scripts/build-deliverables.sh
 jobs=$(nproc)
 
 log=$(mktemp)

@@ -20,6 +20,7 @@
 #include "core/picture_sizes.h"
 #include "dib_allocator.h"
 #include "gdi_capturer.h"
+#include "median.h"
 #include "picture_window.h"
 
 namespace {
@@ -78,10 +79,7 @@ void TimeInTurn(std::vector<Route>& routes) {
 }
 
 double Median(const Route& route) {
-    double sorted[kRuns];
-    std::copy(route.msPerFrame, route.msPerFrame + kRuns, sorted);
-    std::sort(sorted, sorted + kRuns);
-    return sorted[kRuns / 2];
+    return vqx::test::Median(std::vector<double>(route.msPerFrame, route.msPerFrame + kRuns));
 }
 
 // A memory DC holding a bitmap of the coded size: a bottom-up RGB32 DIB section, or a bitmap compatible

@@ -20,6 +20,7 @@ extern "C" {
 #include "core/pixel_conversions.h"
 #include "kit/base/aligned_buffer.h"
 #include "kit/base/cpu_variant.h"
+#include "median.h"
 
 namespace {
 
@@ -61,16 +62,11 @@ void TimeSideBySide(std::vector<Candidate>& candidates) {
     }
 }
 
-double Median(std::vector<double> times) {
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
-}
-
 // Goals: ours at least 5 times faster than libswscale, and at most twice libyuv's time.
 void PrintGoals(const std::vector<Candidate>& candidates, int width, int height) {
-    const double ours = Median(candidates.front().times);
+    const double ours = vqx::test::Median(candidates.front().times);
     for (const Candidate& c : candidates) {
-        const double ms = Median(c.times);
+        const double ms = vqx::test::Median(c.times);
         if (c.role == Role::Swscale) {
             std::printf("  goal %4dx%-5d ours %.2fx faster than libswscale (goal >= 5): %s\n", width, height,
                         ms / ours, ms >= 5 * ours ? "met" : "NOT met");
@@ -139,9 +135,9 @@ void RunSize(int width, int height) {
     if (sws != nullptr) {
         sws_freeContext(sws);
     }
-    const double ours = Median(candidates.front().times);
+    const double ours = vqx::test::Median(candidates.front().times);
     for (const Candidate& c : candidates) {
-        const double ms = Median(c.times);
+        const double ms = vqx::test::Median(c.times);
         std::printf("%-40s %4dx%-5d %8.3f ms  %6.2fx ours\n", c.name.c_str(), width, height, ms, ms / ours);
     }
     PrintGoals(candidates, width, height);

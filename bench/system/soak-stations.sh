@@ -27,31 +27,13 @@ station() { "$VQX_STATION_SCRIPT" "$@"; }
 . "$(dirname "$0")/../../scripts/station-programs.sh"
 
 # A display of its own for each player station.
-xvfbs=()
 pids=()
 cleanup() {
-    for pid in "${pids[@]}" "${xvfbs[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}" "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
-new_display() {  # new_display VAR: starts an Xvfb on a free display number and sets VAR to its DISPLAY
-    local number pid
-    for _ in $(seq 20); do
-        number=$((200 + RANDOM % 600))
-        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
-        Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-        pid=$!
-        for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
-        if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$number" ]; then
-            xvfbs+=("$pid")
-            printf -v "$1" ':%s' "$number"
-            return
-        fi
-    done
-    echo "soak: no display could be started" >&2
-    exit 1
-}
-new_display display_b
-new_display display_c
+new_display display_b || exit 1
+new_display display_c || exit 1
 
 # A station's desktop process lives on the display of its first program (the harness's, when it set the
 # station up): B's and C's wineservers start again, so that their desktops start on their own displays.
@@ -68,13 +50,12 @@ sender_ini "$work/sender.ini" 0 "$VQX_ADDR_A" "$(station_nic A "$VQX_ADDR_A")" "
 player_ini "$work/player.ini" 0 0 0 1920 1200
 
 # Each program is started without a shell function between, so that $! is the Wine process itself.
-"$VQX_STATION_SCRIPT" A "$VQX_WINE" "$painter" paint --resolution=$resolution --left=0 --top=0 \
-    --seconds=$((seconds + 300)) --ready="$(winpath "$work/picture.ready")" --stop="$(winpath "$work/picture.stop")" \
-    > "$work/picture.log" 2>&1 &
-picture=$!
+painted=0
+paint_picture A "$work/picture" "$work/picture.log" --resolution=$resolution --left=0 --top=0 \
+    --seconds=$((seconds + 300)) || painted=1
+picture=$picture_pid
 pids+=("$picture")
-for _ in $(seq 300); do [ -e "$work/picture.ready" ] && break; sleep 0.1; done
-[ -e "$work/picture.ready" ] || { echo "soak: no test picture on station A" >&2; exit 1; }
+[ "$painted" -eq 0 ] || { echo "soak: no test picture on station A" >&2; exit 1; }
 DISPLAY=$display_b "$VQX_STATION_SCRIPT" B "$VQX_WINE" "$player" "$(winpath "$work/player.ini")" > "$work/player-b.log" 2>&1 &
 player_b=$!
 DISPLAY=$display_c "$VQX_STATION_SCRIPT" C "$VQX_WINE" "$player" "$(winpath "$work/player.ini")" > "$work/player-c.log" 2>&1 &

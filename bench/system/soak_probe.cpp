@@ -17,12 +17,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "dib_image.h"
+#include "median.h"
 #include "player_windows.h"
 #include "shown_video.h"
 #include "station_clock.h"
@@ -120,41 +120,6 @@ void SampleProcesses(const std::vector<std::string>& names, double seconds, Hand
     std::fflush(stdout);
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// What the player's video window shows: the counter from the bar code's corner, grabbed from the screen.
-class ShownCounterReader {
-public:
-    ShownCounterReader(HWND video, const e2e::StreamSizes& sizes) : m_video(video), m_sizes(sizes) {}
-
-    bool Read(std::uint32_t* counter) {
-        RECT r{};
-        GetWindowRect(m_video, &r);
-        const vqx::test::ShownGeometry geometry{r.right - r.left, r.bottom - r.top, m_sizes.codedWidth,
-                                                m_sizes.codedHeight};
-        int width = 0;
-        int height = 0;
-        vqx::test::BarCodeExtent(geometry, &width, &height);
-        if (!m_corner || m_corner->View().width != width || m_corner->View().height != height)
-            m_corner = std::make_unique<e2e::DibImage>(width, height);
-        if (!m_corner->IsValid()) return false;
-        HDC screen = GetDC(nullptr);
-        BitBlt(m_corner->Dc(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-        ReleaseDC(nullptr, screen);
-        GdiFlush();
-        return vqx::test::ReadCounter(m_corner->View(), geometry, counter);
-    }
-
-private:
-    HWND m_video;
-    e2e::StreamSizes m_sizes;
-    std::unique_ptr<e2e::DibImage> m_corner;
-};
-
 void PutDialogsAside(int x, int y) {
     struct Place {
         int x;
@@ -211,7 +176,8 @@ int main(int argc, char** argv) {
         return std::fprintf(stderr, "bad --aside\n"), 2;
 
     e2e::PlayerWindows player{nullptr};
-    std::unique_ptr<ShownCounterReader> reader;
+    bool following = false;  // the player's video window
+    e2e::CounterReader reader;
     e2e::StreamSizes stream{};
     if (!options.Text("resolution").empty()) {
         vqx::PictureSizes sizes{};
@@ -224,7 +190,7 @@ int main(int argc, char** argv) {
             Sleep(100);
         }
         if (!player.main || !player.Video()) return std::fprintf(stderr, "probe: no player video window\n"), 1;
-        reader = std::make_unique<ShownCounterReader>(player.Video(), stream);
+        following = true;
     }
 
     std::vector<Shown> shown;
@@ -245,7 +211,7 @@ int main(int argc, char** argv) {
             const double seconds = (now - start) / 1000.0;
             SampleProcesses(names, seconds, table);
             if (!aside.empty()) std::printf("sender %.0f %s\n", seconds, SenderTitle().c_str());
-            if (reader) {
+            if (following) {
                 e2e::ShownMeasure m{};
                 if (e2e::MeasureShownVideo(player.Video(), stream, &m)) {
                     psnrs.push_back(m.psnr);
@@ -259,7 +225,7 @@ int main(int argc, char** argv) {
             largestSampling = std::max(largestSampling, e2e::NowMs() - now);
             nextSample += everyMs;
         }
-        if (!reader) {
+        if (!following) {
             if (!aside.empty()) PutDialogsAside(asideX, asideY);
             Sleep(200);
             continue;
@@ -267,7 +233,7 @@ int main(int argc, char** argv) {
         std::uint32_t counter = 0;
         ++grabs;
         const std::uint64_t at = e2e::NowMs();
-        if (!reader->Read(&counter)) {
+        if (!e2e::ShownCounter(player.Video(), stream, &counter, reader)) {
             ++unreadable;
         } else if (counter != last) {
             last = counter;
@@ -281,7 +247,7 @@ int main(int argc, char** argv) {
         }
         Sleep(5);
     }
-    if (!reader) return 0;
+    if (!following) return 0;
     const std::uint64_t end = e2e::NowMs();
     if (end - lastNewAt > largestGap) largestGap = end - lastNewAt;
     std::vector<double> first;
@@ -293,8 +259,8 @@ int main(int argc, char** argv) {
     std::printf("summary pictures=%zu unreadable=%ld grabs=%ld largest-gap=%llu gaps-over-1s=%ld largest-sampling=%llu "
                 "delay-first-minute=%.0f delay-last-minute=%.0f psnr-min=%.2f psnr-median=%.2f\n",
                 shown.size(), unreadable, grabs, static_cast<unsigned long long>(largestGap), gapsOverLimit,
-                static_cast<unsigned long long>(largestSampling),
-                Median(first), Median(lastMinute), psnrs.empty() ? -1 : *std::min_element(psnrs.begin(), psnrs.end()),
-                Median(psnrs));
+                static_cast<unsigned long long>(largestSampling), vqx::test::Median(first, -1.0),
+                vqx::test::Median(lastMinute, -1.0), psnrs.empty() ? -1 : *std::min_element(psnrs.begin(), psnrs.end()),
+                vqx::test::Median(psnrs, -1.0));
     return 0;
 }

@@ -6,13 +6,13 @@
 #include "context.h"
 #include "core/group_address.h"
 #include "core/stream_probe.h"
+#include "receive_graph.h"
 #include "vqxCodec.h"
 #include "vqxDataFilters.h"
 #include "vqxFuncLib.h"
 
 namespace {
 
-constexpr std::uint16_t kReceiveFrameRate = 50;
 constexpr LONG kChildWindowStyle = WS_CHILD | WS_CLIPSIBLINGS;
 
 // Waits up to `waitMs` for the first datagram on the group; false when none arrived (or one too short to
@@ -32,24 +32,6 @@ bool ProbeStream(const char (&group)[16], std::uint16_t port, std::uint32_t wait
     return received >= 1 && vqx::ReadProbedDisplaySize(header, received, display);
 }
 
-// Hands the receive filter the group, port, multicast flag, frame rate and coded size, keeping the rest of
-// what it reported.
-vqxResult ConfigureReceiver(vqx::GraphRecord* record, const char (&group)[16], std::uint16_t port,
-                            vqx::DisplaySize coded) {
-    RecvSettings settings{};
-    vqx::GetFilterProperty(vqxDataRecvPropSet, &settings, record);
-    std::memcpy(settings.address, group, sizeof settings.address);
-    settings.port = port;
-    settings.multicast = 1;
-    settings.frameRate = kReceiveFrameRate;
-    settings.width = coded.width;
-    settings.height = coded.height;
-    settings.acceptVideo = 1;
-    if (vqx::SetFilterProperty(L"vqxDataRecv", vqxDataRecvPropSet, &settings, sizeof settings, record) != 0)
-        return VQX_ERR_SET_PROPERTY;
-    return VQX_OK;
-}
-
 }  // namespace
 
 extern "C" vqxResult vqxRecvStream(vqxHandle handle, HWND ownerWindow, uint32_t waitMilliseconds) {
@@ -63,22 +45,13 @@ extern "C" vqxResult vqxRecvStream(vqxHandle handle, HWND ownerWindow, uint32_t 
     if (!ProbeStream(group, handle->config.recvChannel.port, waitMilliseconds, display, failure)) return failure;
 
     vqx::GraphRecord* record = handle->graph;
-    if (!vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, L"vqxDataRecv") ||
-        !vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, VQX_DECODER_NAME))
-        return VQX_ERR_ADD_FILTER;
     IBaseFilter* renderer = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                reinterpret_cast<void**>(&renderer))))
-        return VQX_ERR_ADD_FILTER;
-    if (!vqx::AddFilterObject(record, renderer)) {
-        renderer->Release();
-        return VQX_ERR_ADD_FILTER;
-    }
+    if (!vqx::AddReceiveFilters(record, &renderer)) return VQX_ERR_ADD_FILTER;
     StoreQualProp(handle, renderer);
 
-    const vqxResult configured =
-        ConfigureReceiver(record, group, handle->config.recvChannel.port, vqx::CodedSizeForDisplay(display));
-    if (configured != VQX_OK) return configured;
+    if (!vqx::ConfigureReceiveFilter(record, group, handle->config.recvChannel.port, true,
+                                     vqx::CodedSizeForDisplay(display)))
+        return VQX_ERR_SET_PROPERTY;
 
     if (!vqx::ConnectFilters(record, L"vqxDataRecv", VQX_DECODER_NAME) ||
         !vqx::ConnectFilters(record, VQX_DECODER_NAME, L"Video Render"))

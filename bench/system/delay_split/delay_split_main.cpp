@@ -16,7 +16,9 @@
 #include "core/desk_cap_settings.h"
 #include "core/picture_sizes.h"
 #include "dib_image.h"
+#include "median.h"
 #include "pass_probe.h"
+#include "receive_graph.h"
 #include "picture_painter.h"
 #include "stations.h"
 #include "thread_cpu.h"
@@ -156,27 +158,11 @@ RECT ShownWindowRect(const vqx::PictureSizes& sizes) {
 
 bool BuildReceiveGraph(const vqx::PictureSizes& sizes, std::uint16_t port, ReceiveGraph& graph) {
     vqx::GraphRecord* record = graph.record = vqx::CreateGraphRecord();
-    if (!record || !vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, kReceiver) ||
-        !vqx::AddFilterByFriendlyName(record, CLSID_LegacyAmFilterCategory, kDecoder))
-        return false;
     IBaseFilter* renderer = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_VideoRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                reinterpret_cast<void**>(&renderer))))
+    const vqx::DisplaySize coded{static_cast<std::uint16_t>(sizes.codedWidth), static_cast<std::uint16_t>(sizes.codedHeight)};
+    if (!record || !vqx::AddReceiveFilters(record, &renderer) ||
+        !vqx::ConfigureReceiveFilter(record, kLoopback, port, false, coded))
         return false;
-    if (!vqx::AddFilterObject(record, renderer)) {
-        renderer->Release();
-        return false;
-    }
-    RecvSettings settings{};
-    vqx::GetFilterProperty(vqxDataRecvPropSet, &settings, record);
-    std::memcpy(settings.address, kLoopback, sizeof kLoopback);
-    settings.port = port;
-    settings.multicast = 0;
-    settings.frameRate = 50;
-    settings.width = static_cast<std::uint16_t>(sizes.codedWidth);
-    settings.height = static_cast<std::uint16_t>(sizes.codedHeight);
-    settings.acceptVideo = 1;
-    if (vqx::SetFilterProperty(kReceiver, vqxDataRecvPropSet, &settings, sizeof settings, record) != 0) return false;
     graph.reassembled = AddProbe(record, false, sizes, L"probe reassembled");
     graph.decoded = AddProbe(record, true, sizes, L"probe decoded");
     if (!graph.reassembled || !graph.decoded || !Connect(record, Filter(record, kReceiver), graph.reassembled) ||
@@ -221,12 +207,6 @@ void CpuTimes(HANDLE paintThread, std::uint64_t& process, std::uint64_t& paintin
     process = FileTimeValue(kernel) + FileTimeValue(user);
     GetThreadTimes(paintThread, &created, &exited, &kernel, &user);
     painting = FileTimeValue(kernel) + FileTimeValue(user);
-}
-
-double Median(std::vector<double>& values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 enum Step { kWaitCapture, kConversion, kEncoding, kSending, kReassembly, kDecoding, kDrawing, kProbes, kTotal, kSteps };
@@ -316,7 +296,7 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
         std::printf("  frames: %d captured, %d converted, %d encoded, %d reassembled, %d decoded, %d matched\n",
                     send.captured->Count(), send.converted->Count(), send.encoded->Count(),
                     receive.reassembled->Count(), receive.decoded->Count(), matched);
-        for (int s = 0; s < kSteps; ++s) std::printf("  %-32s %8.2f ms\n", kStepNames[s], Median(steps[s]));
+        for (int s = 0; s < kSteps; ++s) std::printf("  %-32s %8.2f ms\n", kStepNames[s], vqx::test::Median(steps[s]));
     }
     if (ok && vqx::RunGraph(send.record) == 0) {
         PaintFor(window, kWarmUpMs, log, lastCounter);

@@ -126,9 +126,7 @@ double Psnr(const ImageView& a, const ImageView& b) {
                 sum += d * d;
             }
     }
-    const double samples = 3.0 * a.width * a.height;
-    if (sum == 0 || samples == 0) return 200.0;
-    return 10.0 * std::log10(255.0 * 255.0 * samples / sum);
+    return PsnrOfSquaredErrors(sum, 3.0 * a.width * a.height);
 }
 
 }  // namespace vqx::test

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "psnr.h"
+
 namespace vqx::test {
 
 struct ImageView {
@@ -43,8 +45,8 @@ bool ReadCounter(const ImageView& shown, const ShownGeometry& geometry, std::uin
 // The top-left part of a shown window that holds the whole bar code.
 void BarCodeExtent(const ShownGeometry& geometry, int* width, int* height);
 
-// Peak signal-to-noise ratio over the B, G and R samples of two images of one size, in dB; a large
-// finite value (200) when they are equal, 0 when their sizes differ.
+// Peak signal-to-noise ratio over the B, G and R samples of two images of one size, in dB;
+// kEqualPicturesPsnr when they are equal, 0 when their sizes differ.
 double Psnr(const ImageView& a, const ImageView& b);
 
 }  // namespace vqx::test

@@ -147,6 +147,17 @@ void CheckInterface(IUnknown* object, const Iid& iid, HRESULT expected, const ch
     }
 }
 
+// Every interface of `present` answers on `object`; every one of `absent` is refused.
+void CheckInterfaces(IUnknown* object, const std::vector<Iid>& present, const std::vector<Iid>& absent,
+                     const char* where) {
+    const struct {
+        const std::vector<Iid>& iids;
+        HRESULT expected;
+    } expectations[] = {{present, S_OK}, {absent, E_NOINTERFACE}};
+    for (const auto& expectation : expectations)
+        for (const Iid& iid : expectation.iids) CheckInterface(object, iid, expectation.expected, where);
+}
+
 std::string Narrow(const wchar_t* text) { return std::string(text, text + wcslen(text)); }
 
 // An outer object for aggregation: counts its references and answers only IUnknown itself.
@@ -185,8 +196,7 @@ TEST_P(FilterConformance, AnswersForItsInterfacesAndRefusesOthers) {
     const FilterRow& row = GetParam();
     for (const Iid& iid : {VQX_IID(IUnknown), VQX_IID(IPersist), VQX_IID(IMediaFilter), VQX_IID(IBaseFilter)})
         CheckInterface(filter_.Get(), iid, S_OK, "filter");
-    for (const Iid& iid : row.present) CheckInterface(filter_.Get(), iid, S_OK, "filter");
-    for (const Iid& iid : row.absent) CheckInterface(filter_.Get(), iid, E_NOINTERFACE, "filter");
+    CheckInterfaces(filter_.Get(), row.present, row.absent, "filter");
     EXPECT_EQ(filter_->QueryInterface(IID_IBaseFilter, nullptr), E_POINTER);
 
     for (const PinRow& pinRow : row.pins) {
@@ -194,8 +204,7 @@ TEST_P(FilterConformance, AnswersForItsInterfacesAndRefusesOthers) {
         ASSERT_EQ(filter_->FindPin(pinRow.name, pin.Out()), S_OK) << Narrow(pinRow.name);
         const std::string where = "pin " + Narrow(pinRow.name);
         CheckInterface(pin.Get(), VQX_IID(IUnknown), S_OK, where.c_str());
-        for (const Iid& iid : pinRow.present) CheckInterface(pin.Get(), iid, S_OK, where.c_str());
-        for (const Iid& iid : pinRow.absent) CheckInterface(pin.Get(), iid, E_NOINTERFACE, where.c_str());
+        CheckInterfaces(pin.Get(), pinRow.present, pinRow.absent, where.c_str());
     }
 }
 

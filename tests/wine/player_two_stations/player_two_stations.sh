@@ -9,15 +9,12 @@ set -uo pipefail
 send_exe=$1
 check_exe=$2
 shot_parent=$3
-if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
-    echo "player_two_stations: not inside a wine-tests.sh run" >&2
-    exit 77
-fi
+. "$(dirname "$0")/../../../scripts/station-programs.sh"
+need_stations player_two_stations
 shots=${VQX_SCREENSHOTS:-$shot_parent/screenshots}
 mkdir -p "$shots"
 work=$(mktemp -d /tmp/vqx-player.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 rate=15  # as kSentRate of the checking program
 
 # serve DIR RESOLUTION CHECK_PID: starts and stops senders as the checker asks.

@@ -9,6 +9,7 @@ bin="$build/vqxRender/bin"
 wine=${VQX_WINE:-wine}
 work=$(mktemp -d /tmp/vqx-render-shots.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../../../scripts/station-programs.sh"
 
 # The dialog font drawn with IPA Gothic; Wine draws the caption itself (there is no window manager).
 "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' /v 'MS UI Gothic' /d IPAPGothic /f >/dev/null 2>&1
@@ -16,7 +17,8 @@ trap 'rm -rf "$work"' EXIT
 
 cp "$bin/vqxRender.exe" "$bin/vqxRes0411.dll" "$work/"
 cp "$build/tests/wine/render/recorder/vqxFuncLib.dll" "$work/"
-printf '[vqxDeskCap]\r\nFPS=15\r\nWidth=1280\r\nHeight=720\r\nMouse=1\r\nSelect=0\r\n[vqxEncoder]\r\nBitrate=8000000\r\n[vqxDataSend]\r\nPort=20487\r\nTTL=1\r\nMulticastEnable=1\r\nMultiIP=239.192.19.100\r\n[vqxUtility]\r\nRSW=7\r\n' > "$work/sending.ini"
+# The desktop at 1280 x 720 with the pointer, to group 7.
+select=0 mouse=1 sender_ini "$work/sending.ini" 7 "" "" "" 15 1280 720
 
 shot() {  # shot NAME LANG [ARGUMENT]
     local name=$1 lang=$2
@@ -32,4 +34,4 @@ shot() {  # shot NAME LANG [ARGUMENT]
 
 shot vqxRender-english C.UTF-8
 shot vqxRender-japanese ja_JP.UTF-8
-shot vqxRender-sending C.UTF-8 "Z:${work//\//\\}\\sending.ini"
+shot vqxRender-sending C.UTF-8 "$(winpath "$work/sending.ini")"

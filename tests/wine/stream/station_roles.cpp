@@ -15,6 +15,7 @@
 
 #include "socket_access.h"  // winsock2.h before windows.h
 
+#include "command_options.h"
 #include "core/datagram_format.h"
 #include "filters/coded_frames.h"
 #include "filters/test_filters.h"
@@ -24,7 +25,7 @@
 namespace stream_test {
 namespace {
 
-using Options = std::map<std::string, std::string>;
+using vqx::test::Options;
 
 int g_faults = 0;
 
@@ -33,16 +34,6 @@ void Fault(const char* format, long a = 0, long b = 0) {
     std::fprintf(stderr, format, a, b);
     std::fprintf(stderr, "\n");
     ++g_faults;
-}
-
-long Number(const Options& options, const char* name) {
-    const auto found = options.find(name);
-    return found == options.end() ? 0 : std::atol(found->second.c_str());
-}
-
-std::string Text(const Options& options, const char* name) {
-    const auto found = options.find(name);
-    return found == options.end() ? std::string() : found->second;
 }
 
 bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -85,17 +76,17 @@ bool SetTarget(IBaseFilter* send, const std::string& local, const std::string& d
 }
 
 int RunSender(const Options& options) {
-    const long fps = Number(options, "fps"), frames = Number(options, "frames");
-    const auto port = static_cast<unsigned short>(Number(options, "port"));
+    const long fps = options.Number("fps"), frames = options.Number("frames");
+    const auto port = static_cast<unsigned short>(options.Number("port"));
     ComPtr<IBaseFilter> send;
     if (FAILED(CreateFilter(CLSID_vqxDataSend, send.Out()))) return Fault("no vqxDataSend"), 1;
-    if (!SetTarget(send.Get(), Text(options, "local"), Text(options, "dest"), port)) return Fault("Set refused"), 1;
+    if (!SetTarget(send.Get(), options.Text("local"), options.Text("dest"), port)) return Fault("Set refused"), 1;
     Held<CodedFrameSource> source(1280, 720, 10000000 / fps, frames);
     TestGraph graph;
     if (FAILED(graph.Add(source.Base(), L"source")) || FAILED(graph.Add(send.Get(), L"vqxDataSend")) ||
         FAILED(graph.Connect(source.Base(), send.Get())) || FAILED(graph.Run()))
         return Fault("send graph did not run"), 1;
-    CheckCommandReplies(Text(options, "peer"), port, 3);
+    CheckCommandReplies(options.Text("peer"), port, 3);
     const DWORD runMs = static_cast<DWORD>(frames * 1000 / fps);
     Sleep(runMs > 2500 ? runMs - 1500 : 1000);
     ComPtr<IQualProp> quality;
@@ -110,8 +101,8 @@ int RunSender(const Options& options) {
 
 // A new send filter and source for each target; each sends the source's three frames.
 int RunTargets(const Options& options) {
-    const auto port = static_cast<unsigned short>(Number(options, "port"));
-    const std::string targets = Text(options, "targets") + ",";
+    const auto port = static_cast<unsigned short>(options.Number("port"));
+    const std::string targets = options.Text("targets") + ",";
     long index = 0;
     for (std::size_t from = 0, comma; (comma = targets.find(',', from)) != std::string::npos; from = comma + 1, ++index) {
         const std::string target = targets.substr(from, comma - from);
@@ -132,15 +123,15 @@ int RunTargets(const Options& options) {
 }
 
 int RunReceiver(const Options& options) {
-    const long fps = Number(options, "fps"), frames = Number(options, "frames");
+    const long fps = options.Number("fps"), frames = options.Number("frames");
     ComPtr<IBaseFilter> recv;
     if (FAILED(CreateFilter(CLSID_vqxDataRecv, recv.Out()))) return Fault("no vqxDataRecv"), 1;
     ComPtr<IKsPropertySet> properties;
     recv->QueryInterface(IID_IKsPropertySet, properties.OutVoid());
     RecvSettings settings{};
-    std::strncpy(settings.address, Text(options, "group").c_str(), 15);
-    settings.port = static_cast<std::uint16_t>(Number(options, "port"));
-    settings.multicast = static_cast<std::int32_t>(Number(options, "multicast"));
+    std::strncpy(settings.address, options.Text("group").c_str(), 15);
+    settings.port = static_cast<std::uint16_t>(options.Number("port"));
+    settings.multicast = static_cast<std::int32_t>(options.Number("multicast"));
     settings.frameRate = static_cast<std::uint16_t>(fps);
     settings.width = 1280;
     settings.height = 720;
@@ -154,7 +145,7 @@ int RunReceiver(const Options& options) {
     if (FAILED(graph.Add(recv.Get(), L"vqxDataRecv")) || FAILED(graph.Add(renderer.Base(), L"renderer")) ||
         FAILED(graph.Connect(recv.Get(), renderer.Base())) || FAILED(graph.NoClock()) || FAILED(graph.Run()))
         return Fault("receive graph did not run"), 1;
-    const std::string ready = Text(options, "ready"), stop = Text(options, "stop");
+    const std::string ready = options.Text("ready"), stop = options.Text("stop");
     CloseHandle(CreateFileA(ready.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     for (int i = 0; i < 300 && !FileExists(stop); ++i) Sleep(100);
     if (graph.Completed(0)) Fault("the stream ended");
@@ -194,18 +185,12 @@ int RunReceiver(const Options& options) {
 }  // namespace stream_test
 
 int main(int argc, char** argv) {
-    stream_test::Options options;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (std::strncmp(arg, "--", 2) != 0) continue;
-        const char* equals = std::strchr(arg, '=');
-        if (equals) options[std::string(arg + 2, equals)] = equals + 1;
-    }
+    const vqx::test::Options options(argc, argv);
     if (FAILED(CoInitializeEx(nullptr, COINIT_MULTITHREADED))) return 2;
     int status = 2;
-    if (options["role"] == "send") status = stream_test::RunSender(options);
-    if (options["role"] == "recv") status = stream_test::RunReceiver(options);
-    if (options["role"] == "targets") status = stream_test::RunTargets(options);
+    if (options.Text("role") == "send") status = stream_test::RunSender(options);
+    if (options.Text("role") == "recv") status = stream_test::RunReceiver(options);
+    if (options.Text("role") == "targets") status = stream_test::RunTargets(options);
     CoUninitialize();
     return status;
 }

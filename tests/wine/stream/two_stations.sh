@@ -7,13 +7,10 @@
 #   two_stations.sh STATION_EXE
 set -uo pipefail
 exe=$1
-if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
-    echo "two_stations: not inside a wine-tests.sh run" >&2
-    exit 77
-fi
+. "$(dirname "$0")/../../../scripts/station-programs.sh"
+need_stations two_stations
 work=$(mktemp -d /tmp/vqx-two-stations.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 run_case() {  # run_case NAME DEST GROUP MULTICAST PORT
     local name=$1 dest=$2 group=$3 multicast=$4 port=$5

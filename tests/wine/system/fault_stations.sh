@@ -10,16 +10,13 @@
 #   fault_stations_down              closes the sender, ends the players and stops the test picture
 #   check STATION OPTIONS...         the player watcher (support/system_watch.cpp) beside the station's player
 #   stamp FILE                       the time now (ms since 1970), written whole, for the watcher's --since
-if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
-    echo "$name: not inside a wine-tests.sh run" >&2
-    exit 77
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/station-programs.sh"
+need_stations "$name"
 work=$(mktemp -d "/tmp/vqx-$name.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 shots=${VQX_SCREENSHOT_DIR:-$work}
 status=0
 fail() { echo "$name: $*" >&2; status=1; }
-. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/station-programs.sh"
 render="$build/vqxRender/bin/vqxRender.exe"
 player="$build/vqxPlayer/vqxPlayer.exe"
 painter="$build/tests/wine/funclib/vqx_e2e_station.exe"
@@ -39,10 +36,8 @@ fault_stations_up() {
     display_settings "$work" "$@"
     # The picture (640 x 480) at the bottom left of the 1920 x 1200 screen, below the sender's dialog; players
     # lie to the right of both.
-    on A "$painter" paint --resolution=1 --left=0 --top=720 --ready="$(winpath "$work/picture.ready")" \
-        --stop="$(winpath "$work/picture.stop")" > "$work/picture.log" 2>&1 &
-    picture_pid=$!
-    wait_for "$work/picture.ready" "$picture_pid" 30 || { fail "station A shows no test picture"; return 1; }
+    paint_picture A "$work/picture" "$work/picture.log" --resolution=1 --left=0 --top=720 ||
+        { fail "station A shows no test picture"; return 1; }
     sender_ini "$work/sender.ini" 0 "$VQX_ADDR_A" "$(station_nic A "$VQX_ADDR_A")" "$VQX_ADDR_B"
 }
 

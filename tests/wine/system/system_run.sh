@@ -2,11 +2,8 @@
 # station), players (vqxPlayer with its ini file and the player watcher on a station added to the LAN),
 # the screen's layout, and the end of the run. Expects BUILD_DIR set to the build tree; outside a
 # wine-tests.sh run the test is skipped.
-if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
-    echo "${0##*/}: not inside a wine-tests.sh run" >&2
-    exit 77
-fi
 . "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/station-programs.sh"
+need_stations "${0##*/}"
 
 render="$BUILD_DIR/vqxRender/bin/vqxRender.exe"
 player_exe="$BUILD_DIR/vqxPlayer/vqxPlayer.exe"
@@ -40,11 +37,9 @@ add_stations() {
 # appears.
 start_sender() {
     local s=$1 address=$2 group=$3 offset=$4 x=$5 y=$6
-    on "$s" "$painter" paint --resolution=1 --left="$x" --top="$y" --counter-offset="$offset" \
-        --ready="$(winpath "$work/$s.picture.ready")" --stop="$(winpath "$work/$s.picture.stop")" \
-        > "$work/$s.picture.log" 2>&1 &
-    pids+=($!)
-    wait_for "$work/$s.picture.ready" $! 30 || { echo "station $s shows no test picture" >&2; status=1; }
+    paint_picture "$s" "$work/$s.picture" "$work/$s.picture.log" --resolution=1 --left="$x" --top="$y" \
+        --counter-offset="$offset" || { echo "station $s shows no test picture" >&2; status=1; }
+    pids+=("$picture_pid")
     sender_ini "$work/$s.ini" "$group" "$address" "$(station_nic "$s" "$address")" "$address"
     on "$s" "$render" "$(winpath "$work/$s.ini")" > "$work/$s.render.log" 2>&1 &
     pids+=($!)

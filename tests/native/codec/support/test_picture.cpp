@@ -89,15 +89,4 @@ void MovingPicture::Render(int index, std::uint8_t* frame) const {
     }
 }
 
-double Psnr(const std::uint8_t* a, const std::uint8_t* b, std::size_t size) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const double d = static_cast<double>(a[i]) - b[i];
-        sum += d * d;
-    }
-    if (sum == 0.0)
-        return 99.0;
-    return 10.0 * std::log10(255.0 * 255.0 * static_cast<double>(size) / sum);
-}
-
 }  // namespace vqx::test

@@ -1,9 +1,11 @@
 #pragma once
-// A moving planar 4:2:0 test picture with fine detail, and picture comparisons.
+// A moving planar 4:2:0 test picture with fine detail (compared with Psnr of psnr.h).
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "psnr.h"
 
 namespace vqx::test {
 
@@ -29,8 +31,5 @@ private:
     std::vector<std::uint8_t> m_chroma;
     std::vector<std::int8_t> m_noise;
 };
-
-// Peak signal-to-noise ratio over all bytes of two pictures of size bytes (99 for equal pictures).
-double Psnr(const std::uint8_t* a, const std::uint8_t* b, std::size_t size);
 
 }  // namespace vqx::test

@@ -1,10 +1,13 @@
 // The sending station: the moving test picture in a window of the display size, streamed with
 // vqxSendStream until the stop file appears; or only painted, for a sender program that captures it.
-//   vqx_e2e_station paint --resolution=N [--left=X --top=Y] [--counter-offset=N] [--ready=FILE] --stop=FILE
+//   vqx_e2e_station paint --resolution=N [--left=X --top=Y] [--counter-offset=N] [--keep-on-top=1]
+//                         [--ready=FILE] --stop=FILE
 // --counter-offset adds N to the painted counter (modulo 2^24), so that receivers tell two senders apart.
-#include "stations.h"
+// --keep-on-top keeps the picture the active window on top, above the capturing program's own windows.
+#include "roles.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "core/picture_sizes.h"
 #include "dib_image.h"
@@ -15,20 +18,55 @@
 namespace e2e {
 namespace {
 
+constexpr UINT_PTR kPaintTimer = 1;
+constexpr UINT_PTR kOnTopTimer = 2;
+
 PicturePainter* g_painter = nullptr;
 
 LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_TIMER && w == kOnTopTimer) {
+        // Another program's window is captured from the screen: Wine shows a sender's dialog again over
+        // the picture after its set-up minimised it.
+        if (GetForegroundWindow() != window) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetForegroundWindow(window);
+        }
+        return 0;
+    }
     if (g_painter->Handle(window, message)) return 0;
     return DefWindowProcW(window, message, w, l);
 }
 
-// The picture's window at the top-left corner of the display, kept painted while messages are pumped.
-HWND ShowPicture(PicturePainter& painter, DibImage& picture) {
-    g_painter = &painter;
-    HWND window = MakeStationWindow(L"vqxTestPicture", PictureProc, picture.View().width, picture.View().height);
-    SetTimer(window, 1, 10, nullptr);
-    return window;
-}
+// The moving test picture of --resolution in its window at the top-left corner of the display, kept
+// painted while messages are pumped.
+class PictureWindow {
+public:
+    // 0, or the program's exit code (the fault reported) when --resolution names no picture size or no
+    // bitmap was made.
+    int Open(const Options& options, std::uint32_t counterOffset) {
+        if (!vqx::LookupPictureSizes(options.Number("resolution"), m_sizes)) return Fault("bad --resolution"), 2;
+        m_picture = std::make_unique<DibImage>(m_sizes.displayWidth, m_sizes.displayHeight);
+        if (!m_picture->IsValid()) return Fault("no picture bitmap"), 1;
+        m_painter = std::make_unique<PicturePainter>(*m_picture, counterOffset);
+        g_painter = m_painter.get();
+        m_window = MakeStationWindow(L"vqxTestPicture", PictureProc, m_sizes.displayWidth, m_sizes.displayHeight);
+        SetTimer(m_window, kPaintTimer, 10, nullptr);
+        return 0;
+    }
+    ~PictureWindow() {
+        if (m_window) DestroyWindow(m_window);
+        g_painter = nullptr;
+    }
+
+    HWND Window() const { return m_window; }
+    const vqx::PictureSizes& Sizes() const { return m_sizes; }
+
+private:
+    vqx::PictureSizes m_sizes{};
+    std::unique_ptr<DibImage> m_picture;
+    std::unique_ptr<PicturePainter> m_painter;
+    HWND m_window = nullptr;
+};
 
 // At most --seconds (two minutes when not given).
 void WaitForStopFile(const Options& options) {
@@ -40,32 +78,34 @@ void WaitForStopFile(const Options& options) {
 }  // namespace
 
 int RunPaintStation(const Options& options) {
-    vqx::PictureSizes sizes{};
-    if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
-    DibImage picture(sizes.displayWidth, sizes.displayHeight);
-    if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
-    PicturePainter painter(picture, static_cast<std::uint32_t>(options.Number("counter-offset")));
-    HWND window = ShowPicture(painter, picture);
+    PictureWindow shown;
+    if (const int failed = shown.Open(options, static_cast<std::uint32_t>(options.Number("counter-offset"))))
+        return failed;
+    HWND window = shown.Window();
     // Another program captures it as the display shows it: above that program's windows, where asked.
-    SetWindowPos(window, HWND_TOPMOST, options.Number("left"), options.Number("top"), 0, 0,
-                 SWP_NOSIZE | SWP_NOACTIVATE);
+    const int left = options.Number("left");
+    const int top = options.Number("top");
+    if (options.Number("keep-on-top") != 0) {
+        // Made topmost by the timer once another window is the active one: a window made topmost at once
+        // is not raised again on the screen over a window shown later.
+        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetTimer(window, kOnTopTimer, 250, nullptr);
+    } else {
+        SetWindowPos(window, HWND_TOPMOST, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     Pump(300);
-    std::printf("paint: the test picture at %dx%d\n", sizes.displayWidth, sizes.displayHeight);
+    std::printf("paint: the test picture at %dx%d\n", shown.Sizes().displayWidth, shown.Sizes().displayHeight);
     std::fflush(stdout);
     if (!options.Text("ready").empty()) WriteNumberFile(options.Text("ready"), NowMs());
     WaitForStopFile(options);
-    DestroyWindow(window);
-    g_painter = nullptr;
     return Faults() == 0 ? 0 : 1;
 }
 
 int RunSendStation(const Options& options) {
-    vqx::PictureSizes sizes{};
-    if (!vqx::LookupPictureSizes(options.Number("resolution"), sizes)) return Fault("bad --resolution"), 2;
-    DibImage picture(sizes.displayWidth, sizes.displayHeight);
-    if (!picture.IsValid()) return Fault("no picture bitmap"), 1;
-    PicturePainter painter(picture);
-    HWND window = ShowPicture(painter, picture);
+    PictureWindow shown;
+    if (const int failed = shown.Open(options, 0)) return failed;
+    HWND window = shown.Window();
+    const vqx::PictureSizes& sizes = shown.Sizes();
 
     vqxHandle handle = vqxOpen();
     if (!handle) return Fault("vqxOpen failed"), 1;
@@ -102,8 +142,6 @@ int RunSendStation(const Options& options) {
     vqxGetAvgFrameRate(handle, &rate);
     std::printf("send: the send filter reports %.2f frames/s\n", rate);
     if (vqxClose(&handle) != VQX_OK) Fault("vqxClose failed");
-    DestroyWindow(window);
-    g_painter = nullptr;
     return Faults() == 0 ? 0 : 1;
 }
 

@@ -1,14 +1,14 @@
 // The receiving station: joins the stream with vqxRecvStream as the player does, then measures what the
 // video window shows: the frame rate, the PSNR against the source picture of the same counter, and, when
 // a second sender follows, how soon its stream appears.
-#include "stations.h"
+#include "roles.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <set>
 
 #include "core/picture_sizes.h"
+#include "counter_reader.h"
 #include "dib_image.h"
 #include "encoder_timing.h"
 #include "station_clock.h"
@@ -28,21 +28,13 @@ public:
           m_geometry(geometry),
           m_whole(geometry.displayWidth, geometry.displayHeight),
           m_source(geometry.displayWidth, geometry.displayHeight),
-          m_expected(geometry.displayWidth, geometry.displayHeight) {
-        int width = 0;
-        int height = 0;
-        vqx::test::BarCodeExtent(geometry, &width, &height);
-        m_corner = std::make_unique<DibImage>(width, height);
-    }
+          m_expected(geometry.displayWidth, geometry.displayHeight) {}
 
-    bool IsValid() const { return m_whole.IsValid() && m_source.IsValid() && m_expected.IsValid() && m_corner->IsValid(); }
+    bool IsValid() const { return m_whole.IsValid() && m_source.IsValid() && m_expected.IsValid(); }
 
-    // The counter of the picture shown now (only the bar code's corner is read).
-    bool ShownCounter(std::uint32_t* counter) {
-        const vqx::test::ImageView& corner = m_corner->View();
-        return m_corner->GrabFrom(m_video, corner.width, corner.height) &&
-               vqx::test::ReadCounter(corner, m_geometry, counter);
-    }
+    // The counter of the picture shown now (only the bar code's corner is read, from the video window's own
+    // surface: station A's picture may lie over it on the shared display).
+    bool ShownCounter(std::uint32_t* counter) { return m_counter.FromWindow(m_video, m_geometry, counter); }
 
     // The PSNR of the whole shown picture against what the source picture of its counter should look like.
     bool ShownPsnr(std::uint32_t* counter, double* psnr) {
@@ -61,7 +53,7 @@ private:
     DibImage m_whole;
     DibImage m_source;
     DibImage m_expected;
-    std::unique_ptr<DibImage> m_corner;
+    CounterReader m_counter;
 };
 
 // Waits (pumping messages) until the window shows a picture painted at or after `since`; gives the

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "stations.h"
+#include "roles.h"
 
 int main(int argc, char** argv) {
     const e2e::Options options(argc, argv);

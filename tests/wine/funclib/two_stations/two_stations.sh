@@ -5,25 +5,11 @@
 #   two_stations.sh STATION_EXE
 set -uo pipefail
 exe=$1
-if [ -z "${VQX_STATION_SCRIPT:-}" ]; then
-    echo "two_stations: not inside a wine-tests.sh run" >&2
-    exit 77
-fi
+. "$(dirname "$0")/../../../../scripts/station-programs.sh"
+need_stations two_stations
 work=$(mktemp -d /tmp/vqx-e2e.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-winpath() { printf 'Z:%s' "${1//\//\\}"; }
 rate=15
-
-# wait_for FILE PID SECONDS: until FILE exists or PID has ended; false on time-out.
-wait_for() {
-    local file=$1 pid=$2 tenths=$(($3 * 10))
-    for _ in $(seq "$tenths"); do
-        [ -e "$file" ] && return 0
-        kill -0 "$pid" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 sender() {  # sender LOG STOP_FILE STARTED_FILE send-options...
     local log=$1 stop=$2 started=$3
@@ -54,11 +40,11 @@ run_case() {  # run_case NAME RESOLUTION CHANNEL DESTINATION RESTART(0|1)
         sender "$dir/send2.log" "$dir/stop2" "$dir/started2" --resolution="$resolution" --channel="$channel" \
             ${dest:+--dest="$dest"} &
         local sender2=$!
-        wait_for "$dir/never" "$receiver" 60 || echo "two_stations: $name: the receiver did not end" >&2
+        ends_within "$receiver" 60 || echo "two_stations: $name: the receiver did not end" >&2
         touch "$dir/stop2"
         wait "$sender2" || sent=1
     fi
-    if ! wait_for "$dir/never" "$receiver" 30; then
+    if ! ends_within "$receiver" 30; then
         echo "two_stations: $name: the receiver did not end" >&2
         kill "$receiver"
     fi

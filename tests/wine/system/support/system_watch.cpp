@@ -42,6 +42,7 @@
 
 #include "core/picture_sizes.h"
 #include "gui_driver.h"
+#include "median.h"
 #include "player_watch.h"
 #include "shown_video.h"
 #include "station_clock.h"
@@ -274,16 +275,10 @@ Followed Follow(const PlayerWindows& player, DWORD ms, double psnrAt) {
     return f;
 }
 
-std::uint64_t Median(std::vector<std::uint64_t> values) {
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 void CheckRate(const PlayerWindows& player, double* rate, std::uint64_t* delay) {
     const Followed f = Follow(player, g_settings.rateMs, 0);
     *rate = f.pictures * 1000.0 / g_settings.rateMs;
-    *delay = Median(f.delays);
+    *delay = vqx::test::Median(f.delays);
     const std::uint64_t least = f.delays.empty() ? 0 : *std::min_element(f.delays.begin(), f.delays.end());
     const std::uint64_t most = f.delays.empty() ? 0 : *std::max_element(f.delays.begin(), f.delays.end());
     Say("%.2f new pictures/s over %lu ms (%d grabs unreadable); painted to shown: median %llu ms (%llu to %llu)",

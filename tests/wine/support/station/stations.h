@@ -1,23 +1,15 @@
 #pragma once
-// The roles of the end-to-end station program and what they share.
+// What the station programs of the tests and benchmarks share.
 #include <windows.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
+
+#include "command_options.h"
 
 namespace e2e {
 
-// --name=value arguments.
-class Options {
-public:
-    Options(int argc, char** argv);
-    int Number(const char* name) const;
-    std::string Text(const char* name) const;
-
-private:
-    std::map<std::string, std::string> m_values;
-};
+using vqx::test::Options;
 
 // Reports a fault on stderr and counts it; the program's exit code says whether there were any.
 void Fault(const char* format, long value = 0);
@@ -31,9 +23,5 @@ void Pump(DWORD ms);
 bool FileExists(const std::string& path);
 void WriteNumberFile(const std::string& path, std::uint64_t value);
 bool ReadNumberFile(const std::string& path, std::uint64_t* value);
-
-int RunSendStation(const Options& options);
-int RunPaintStation(const Options& options);
-int RunShowStation(const Options& options);
 
 }  // namespace e2e

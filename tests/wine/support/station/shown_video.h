@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "counter_reader.h"
+
 namespace e2e {
 
 struct ShownMeasure {
@@ -28,6 +30,7 @@ bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measu
 
 // The counter that the window shows, read from the screen's grab of only its bar-code corner (quick);
 // false when that corner is not wholly on the screen or not readable.
+bool ShownCounter(HWND video, const StreamSizes& sizes, std::uint32_t* counter, CounterReader& reader);
 bool ShownCounter(HWND video, const StreamSizes& sizes, std::uint32_t* counter);
 
 // The window shows a picture painted at or after `since` (the stations' clock, NowMs).

@@ -62,7 +62,7 @@ bool MeasureShownVideo(HWND video, const StreamSizes& sizes, ShownMeasure* measu
     return true;
 }
 
-bool ShownCounter(HWND video, const StreamSizes& sizes, std::uint32_t* counter) {
+bool ShownCounter(HWND video, const StreamSizes& sizes, std::uint32_t* counter, CounterReader& reader) {
     RECT placed{};
     if (!GetWindowRect(video, &placed)) return false;
     const vqx::test::ShownGeometry geometry{placed.right - placed.left, placed.bottom - placed.top, sizes.codedWidth,
@@ -73,13 +73,12 @@ bool ShownCounter(HWND video, const StreamSizes& sizes, std::uint32_t* counter) 
     if (placed.left < 0 || placed.top < 0 || placed.left + width > GetSystemMetrics(SM_CXSCREEN) ||
         placed.top + height > GetSystemMetrics(SM_CYSCREEN))
         return false;
-    DibImage corner(width, height);
-    if (!corner.IsValid()) return false;
-    HDC screenDc = GetDC(nullptr);
-    BitBlt(corner.Dc(), 0, 0, width, height, screenDc, placed.left, placed.top, SRCCOPY);
-    ReleaseDC(nullptr, screenDc);
-    GdiFlush();
-    return vqx::test::ReadCounter(corner.View(), geometry, counter);
+    return reader.FromScreen(placed.left, placed.top, geometry, counter);
+}
+
+bool ShownCounter(HWND video, const StreamSizes& sizes, std::uint32_t* counter) {
+    CounterReader reader;
+    return ShownCounter(video, sizes, counter, reader);
 }
 
 bool ShowsPictureSince(HWND video, const StreamSizes& sizes, std::uint64_t since, ShownMeasure* measure) {
@@ -104,10 +103,11 @@ bool WaitForLivePicture(HWND video, const StreamSizes& sizes, const std::functio
 
 double ShownPictureRate(HWND video, const StreamSizes& sizes, DWORD ms) {
     std::set<std::uint32_t> seen;
+    CounterReader reader;
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
         std::uint32_t counter = 0;
-        if (ShownCounter(video, sizes, &counter)) seen.insert(counter);
+        if (ShownCounter(video, sizes, &counter, reader)) seen.insert(counter);
         Sleep(2);
     }
     return seen.empty() ? 0.0 : (seen.size() - 1) * 1000.0 / ms;
