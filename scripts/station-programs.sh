@@ -97,6 +97,20 @@ Full=13
 INI
 }
 
+# station NAME command...: a command on a station of the run.
+station() { "$VQX_STATION_SCRIPT" "$@"; }
+
+# restart_desktop STATION...: each station's wineserver started again (outside any pipe: a server started
+# inside $(...) would hold it open), so that its desktop starts on the display of its next program.
+restart_desktop() {
+    local s
+    for s in "$@"; do
+        station "$s" wineserver -k || true
+        station "$s" wineserver -w || true
+        station "$s" wineserver -p
+    done
+}
+
 # wait_for FILE PID SECONDS: until FILE exists; false when PID ends first or on time-out.
 wait_for() {
     local tenths=$(($3 * 10))

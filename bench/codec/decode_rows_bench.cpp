@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/pixel/mirror.h"
+#include "median.h"
 #include "test_picture.h"
 #include "umc_mpeg4_video_decoder.h"
 #include "umc_mpeg4_video_encoder.h"
@@ -33,11 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> times) {
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2];
 }
 
 // The moving picture coded as the encoder filter codes it (8 Mbit/s, an I-VOP every 8, headers repeated).
@@ -180,15 +176,15 @@ void Run(int width, int height) {
             identical = identical && a && b && bottomUp.out == mirrored.out;
         }
     }
-    const double direct = Median(directMs);
+    const double direct = vqx::test::Median(directMs);
     std::printf("%dx%d, %d frames x %d rounds, median ms per frame, one thread:\n", width, height, kFrames, kRounds);
-    std::printf("  kit, bottom row first           %7.3f ms  %5.2fx libavcodec + libswscale\n", Median(bottomUpMs),
-                Median(bottomUpMs) / direct);
-    std::printf("  kit top down + mirror in place  %7.3f ms  %5.2fx libavcodec + libswscale\n", Median(mirroredMs),
-                Median(mirroredMs) / direct);
+    std::printf("  kit, bottom row first           %7.3f ms  %5.2fx libavcodec + libswscale\n", vqx::test::Median(bottomUpMs),
+                vqx::test::Median(bottomUpMs) / direct);
+    std::printf("  kit top down + mirror in place  %7.3f ms  %5.2fx libavcodec + libswscale\n", vqx::test::Median(mirroredMs),
+                vqx::test::Median(mirroredMs) / direct);
     std::printf("  libavcodec + libswscale direct  %7.3f ms\n", direct);
     std::printf("  kit, bottom row first, after %zu MB of other copies %7.3f ms  %5.2fx libavcodec + libswscale\n",
-                kOtherTraffic >> 20, Median(coldMs), Median(coldMs) / direct);
+                kOtherTraffic >> 20, vqx::test::Median(coldMs), vqx::test::Median(coldMs) / direct);
     std::printf("  the two kit forms give the same bytes: %s\n", identical ? "yes" : "NO");
 }
 

@@ -14,26 +14,15 @@ steps="$build/bench/system/vqx_frame_steps.exe"
 counter="$build/bench/system/vqx_frame_count.exe"
 work="$VQX_RUN_DIR/frames"
 mkdir -p "$work"
-station() { "$VQX_STATION_SCRIPT" "$@"; }
-restart_b() {  # a fresh desktop session on station B, its server started outside any pipe
-    station B wineserver -k || true
-    station B wineserver -w || true
-    station B wineserver -p
-}
 # shellcheck source=../../scripts/station-programs.sh
 . "$(dirname "$0")/../../scripts/station-programs.sh"
 
 pids=()
-cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+cleanup() { for pid in "${pids[@]}" "${display_pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
-number=$((200 + RANDOM % 600))
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((200 + RANDOM % 600)); done
-Xvfb ":$number" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
-display_b=":$number"
+new_display display_b || exit 1
 display_settings "$work" A
-restart_b
+restart_desktop B
 DISPLAY=$display_b display_settings "$work" B
 
 # The player's window for a video area of WxH between its bars (its frame, menu and bars added).
@@ -86,7 +75,7 @@ for case in $cases; do
         line=$(count_beside --player=1)
         kill "$shown" 2>/dev/null || true
         wait "$shown" 2>/dev/null || true
-        restart_b
+        restart_desktop B
         row "$size" "$rate" "$scale" vqxPlayer "" "$line"
         for loop in station player; do
             DISPLAY=$display_b station B "$VQX_WINE" "$steps" --resolution="$resolution" --width="$w" \

@@ -22,7 +22,6 @@ painter="$build/tests/wine/funclib/vqx_e2e_station.exe"
 probe="$build/bench/system/vqx_soak_probe.exe"
 work="$VQX_RUN_DIR/soak"
 mkdir -p "$work"
-station() { "$VQX_STATION_SCRIPT" "$@"; }
 # shellcheck source=../../scripts/station-programs.sh
 . "$(dirname "$0")/../../scripts/station-programs.sh"
 
@@ -38,11 +37,7 @@ new_display display_c || exit 1
 # A station's desktop process lives on the display of its first program (the harness's, when it set the
 # station up): B's and C's wineservers start again, so that their desktops start on their own displays.
 display_settings "$work" A
-for s in B C; do
-    station "$s" wineserver -k || true
-    station "$s" wineserver -w || true
-    station "$s" wineserver -p
-done
+restart_desktop B C
 DISPLAY=$display_b display_settings "$work" B
 DISPLAY=$display_c display_settings "$work" C
 
