@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# shellcheck source=compiler-cache.sh
+. scripts/compiler-cache.sh
 
 bash scripts/setup-deps.sh
 

@@ -5,6 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# shellcheck source=compiler-cache.sh
+. scripts/compiler-cache.sh
 
 VQX_FFMPEG_PREFIX=$(bash scripts/build-ffmpeg.sh)
 VQX_GTEST_PREFIX=$(bash scripts/build-gtest-mingw.sh)

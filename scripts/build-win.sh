@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# shellcheck source=compiler-cache.sh
+. scripts/compiler-cache.sh
 
 # The preset "win" reads the two cached prefixes from the environment.
 VQX_FFMPEG_PREFIX=$(bash scripts/build-ffmpeg.sh)

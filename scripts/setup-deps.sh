@@ -21,7 +21,7 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine64 wine fonts-wine xvfb imagemagick
     fonts-ipafont-gothic
-    nasm cmake ninja-build clang libclang-rt-14-dev llvm
+    nasm cmake ninja-build ccache clang libclang-rt-14-dev llvm
     libgtest-dev googletest
     iproute2 nftables dpkg-dev pkg-config make xz-utils locales
     libavcodec-dev libswscale-dev libavutil-dev libyuv-dev
