@@ -8,6 +8,7 @@
 
 #include "adapter_chain.h"
 #include "core/picture_positions.h"
+#include "core/dotted_address.h"
 #include "core/text_fields.h"
 #include "vqxStreamDefaults.h"
 #include "wide_text.h"
@@ -104,10 +105,9 @@ int CvqxRenderDlg::CollectSettings() {
     DWORD address = 0;
     m_config.IP[0] = 0;
     if (FilledAddressFields(&address) == 4) {
-        WCHAR text[16];
-        swprintf(text, 16, L"%u.%u.%u.%u", FIRST_IPADDRESS(address), SECOND_IPADDRESS(address),
-                 THIRD_IPADDRESS(address), FOURTH_IPADDRESS(address));
-        vqx::CopyToField(m_config.IP, AsUtf16(text));
+        char16_t text[16];
+        vqx::FormatDottedAddress(address, text);
+        vqx::CopyToField(m_config.IP, text);
     }
 
     std::uint32_t group = 0;

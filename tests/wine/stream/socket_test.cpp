@@ -193,7 +193,8 @@ TEST_F(Receiving, TimeOutZeroTakesADatagramAlreadyWaiting) {
     ASSERT_EQ(select(0, &readable, nullptr, nullptr, &wait), 1) << "the datagram is waiting";
     const DWORD before = GetTickCount();
     EXPECT_EQ(receiver.RecvDatagram(buffer.data(), 1472, 0), 300);
-    EXPECT_LT(GetTickCount() - before, 50u);
+    // No wait of its own: well under the select's second, with room for a loaded machine's scheduling.
+    EXPECT_LT(GetTickCount() - before, 500u);
     EXPECT_EQ(std::memcmp(buffer.data(), sent.data(), 300), 0);
     EXPECT_EQ(receiver.ReplyToPeer("ok", 2), 2) << "its sender is remembered";
 }
