@@ -6,7 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/build-cache.sh"
 version=$(dpkg-query -W -f='${Version}' googletest)
-cache_begin gtest-mingw64 "$version" "$(sha256sum "$here/cmake/toolchain-mingw64.cmake")"
+cache_begin gtest-mingw64 "$version" "$(sha256sum < "$here/cmake/toolchain-mingw64.cmake")"
 cmake -S /usr/src/googletest -B "$work" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$here/cmake/toolchain-mingw64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
