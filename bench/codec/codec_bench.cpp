@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "direct_decoder.h"
 #include "test_picture.h"
 #include "umc_mpeg4_video_decoder.h"
 #include "umc_mpeg4_video_encoder.h"
@@ -165,49 +166,14 @@ double KitDecode(const Clip& clip, int threads, UMC::ColorFormat format) {
 // libavcodec's decoder on padded copies of the coded frames made beforehand; with toBgrx, libswscale
 // converts each picture into a 32-bit buffer as the kit does for RGB32.
 double DirectDecode(const Clip& clip, int threads, bool toBgrx) {
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG4);
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    context->width = clip.width;
-    context->height = clip.height;
-    context->flags |= AV_CODEC_FLAG_LOW_DELAY;
-    context->thread_count = threads;
-    context->thread_type = FF_THREAD_SLICE;
-    std::vector<AVPacket*> packets;
-    for (const auto& coded : clip.coded) {
-        AVPacket* packet = av_packet_alloc();
-        av_new_packet(packet, static_cast<int>(coded.size()));
-        std::memcpy(packet->data, coded.data(), coded.size());
-        packets.push_back(packet);
-    }
-    AVFrame* frame = av_frame_alloc();
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(clip.width) * clip.height * 4);
-    SwsContext* converter = nullptr;
-    double fps = 0;
-    if (avcodec_open2(context, codec, nullptr) == 0) {
-        const auto start = Clock::now();
-        for (AVPacket* packet : packets) {
-            avcodec_send_packet(context, packet);
-            while (avcodec_receive_frame(context, frame) == 0) {
-                if (toBgrx) {
-                    converter = sws_getCachedContext(converter, frame->width, frame->height,
-                                                     static_cast<AVPixelFormat>(frame->format), clip.width,
-                                                     clip.height, AV_PIX_FMT_BGR0, SWS_BILINEAR, nullptr, nullptr,
-                                                     nullptr);
-                    std::uint8_t* planes[1] = {out.data()};
-                    const int pitches[1] = {clip.width * 4};
-                    sws_scale(converter, frame->data, frame->linesize, 0, frame->height, planes, pitches);
-                }
-                av_frame_unref(frame);
-            }
-        }
-        fps = FramesPerSecond(start, static_cast<int>(packets.size()));
-    }
-    sws_freeContext(converter);
-    for (AVPacket*& packet : packets)
-        av_packet_free(&packet);
-    av_frame_free(&frame);
-    avcodec_free_context(&context);
-    return fps;
+    const vqx::bench::PacketList packets(clip.coded);
+    vqx::bench::DirectDecoder decoder(clip.width, clip.height, threads);
+    if (!decoder.ok())
+        return 0;
+    const auto start = Clock::now();
+    for (const AVPacket* packet : packets.packets())
+        decoder.Decode(packet, toBgrx);
+    return FramesPerSecond(start, static_cast<int>(packets.packets().size()));
 }
 
 // The best of a few runs, as other work on the machine only slows a run down.

@@ -12,16 +12,12 @@
 #include <cstring>
 #include <vector>
 
+#include "direct_decoder.h"
 #include "kit/pixel/mirror.h"
 #include "median.h"
 #include "test_picture.h"
 #include "umc_mpeg4_video_decoder.h"
 #include "umc_mpeg4_video_encoder.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
-}
 
 namespace {
 
@@ -90,56 +86,10 @@ struct KitForm {
     bool ok = false;
 };
 
-struct DirectForm {
-    DirectForm(int width, int height) : w(width), h(height), out(static_cast<std::size_t>(width) * height * 4) {
-        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG4);
-        context = avcodec_alloc_context3(codec);
-        context->width = width;
-        context->height = height;
-        context->flags |= AV_CODEC_FLAG_LOW_DELAY;
-        context->thread_count = 1;
-        frame = av_frame_alloc();
-        packet = av_packet_alloc();
-        ok = avcodec_open2(context, codec, nullptr) == 0;
-    }
-    ~DirectForm() {
-        sws_freeContext(converter);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&context);
-    }
-    DirectForm(const DirectForm&) = delete;
-    DirectForm& operator=(const DirectForm&) = delete;
-    // The packet is padded beforehand, outside the timing, as the kit's own copy is timed with the kit.
-    void Load(const std::vector<std::uint8_t>& coded) {
-        av_packet_unref(packet);
-        av_new_packet(packet, static_cast<int>(coded.size()));
-        std::memcpy(packet->data, coded.data(), coded.size());
-    }
-    void Decode() {
-        avcodec_send_packet(context, packet);
-        while (avcodec_receive_frame(context, frame) == 0) {
-            converter = sws_getCachedContext(converter, frame->width, frame->height,
-                                             static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_BGR0,
-                                             SWS_BILINEAR, nullptr, nullptr, nullptr);
-            std::uint8_t* planes[1] = {out.data()};
-            const int pitches[1] = {w * 4};
-            sws_scale(converter, frame->data, frame->linesize, 0, frame->height, planes, pitches);
-            av_frame_unref(frame);
-        }
-    }
-    int w, h;
-    std::vector<std::uint8_t> out;
-    AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-    SwsContext* converter = nullptr;
-    bool ok = false;
-};
-
 void Run(int width, int height) {
     const auto clip = CodedClip(width, height);
-    if (clip.empty()) {
+    const vqx::bench::PacketList packets(clip);
+    if (clip.empty() || packets.packets().size() != clip.size()) {
         std::printf("%dx%d: the clip could not be coded\n", width, height);
         return;
     }
@@ -151,12 +101,13 @@ void Run(int width, int height) {
         KitForm bottomUp(width, height, true);
         KitForm mirrored(width, height, false);
         KitForm cold(width, height, true);
-        DirectForm direct(width, height);
-        if (!bottomUp.ok || !mirrored.ok || !cold.ok || !direct.ok) {
+        vqx::bench::DirectDecoder direct(width, height, 1);
+        if (!bottomUp.ok || !mirrored.ok || !cold.ok || !direct.ok()) {
             std::printf("%dx%d: the decoders could not be started\n", width, height);
             return;
         }
-        for (const auto& coded : clip) {
+        for (std::size_t i = 0; i < clip.size(); ++i) {
+            const auto& coded = clip[i];
             auto start = Clock::now();
             const bool a = bottomUp.Decode(coded);
             bottomUpMs.push_back(MsSince(start));
@@ -164,9 +115,8 @@ void Run(int width, int height) {
             const bool b = mirrored.Decode(coded);
             vqx::kit::MirrorInPlace(mirrored.out.data(), rowBytes, rowBytes, height);
             mirroredMs.push_back(MsSince(start));
-            direct.Load(coded);
             start = Clock::now();
-            direct.Decode();
+            direct.Decode(packets.packets()[i], true);
             directMs.push_back(MsSince(start));
             for (int pass = 0; pass < 2; ++pass)
                 std::memcpy(trafficTo.data(), trafficFrom.data(), trafficFrom.size());

@@ -5,7 +5,8 @@
 # station B, on a display of its own, shows it three ways one after the other: vqxPlayer.exe with its
 # window sized for the video area, and vqx_frame_steps (vqxRecvStream with probes spliced in) with
 # the show station's loop and with the player's loop. Beside each, vqx_frame_count reads from the
-# screen every new picture the video window shows. Prints one line per case.
+# screen every new picture the video window shows. Prints one line per case, and after each size and rate
+# the decoding step of the first show station beside the same frames decoded alone.
 set -euo pipefail
 build=$1 seconds=$2 cases=$3 scales=$4
 player="$build/vqxPlayer/vqxPlayer.exe"
@@ -58,6 +59,7 @@ for case in $cases; do
     size=${case%@*} rate=${case#*@}
     width=${size%x*} height=${size#*x}
     resolution=$(resolution_of "$size")
+    decoding=
     rm -f "$work/stop"
     "$VQX_STATION_SCRIPT" A "$VQX_WINE" "$station_exe" send --resolution="$resolution" --rate="$rate" --channel=0 \
         --seconds=3600 --stop="$(winpath "$work/stop")" > "$work/send.log" 2>&1 &
@@ -75,7 +77,7 @@ for case in $cases; do
         line=$(count_beside --player=1)
         kill "$shown" 2>/dev/null || true
         wait "$shown" 2>/dev/null || true
-        restart_desktop B
+        restart_desktop B > /dev/null 2>&1  # a killed server may list the objects it still held
         row "$size" "$rate" "$scale" vqxPlayer "" "$line"
         for loop in station player; do
             DISPLAY=$display_b station B "$VQX_WINE" "$steps" --resolution="$resolution" --width="$w" \
@@ -84,8 +86,10 @@ for case in $cases; do
             line=$(count_beside)
             wait "$shown" || true
             row "$size" "$rate" "$scale" "$loop loop" "$(grep '^steps' "$work/show.txt" || true)" "$line"
+            [ "$loop" = station ] && [ -z "$decoding" ] && decoding=$(grep '^  decoding' "$work/show.txt" || true)
         done
     done
     touch "$work/stop"
     wait "$sender" || true
+    [ -z "$decoding" ] || echo "$size@$rate, station loop: $decoding"
 done

@@ -16,6 +16,7 @@
 #include "core/desk_cap_settings.h"
 #include "core/picture_sizes.h"
 #include "dib_image.h"
+#include "decode_alone.h"
 #include "median.h"
 #include "pass_probe.h"
 #include "receive_graph.h"
@@ -165,6 +166,7 @@ bool BuildReceiveGraph(const vqx::PictureSizes& sizes, std::uint16_t port, Recei
         return false;
     graph.reassembled = AddProbe(record, false, sizes, L"probe reassembled");
     graph.decoded = AddProbe(record, true, sizes, L"probe decoded");
+    if (graph.reassembled) graph.reassembled->KeepPayloads(delay_split::kKeptCodedBytes);
     if (!graph.reassembled || !graph.decoded || !Connect(record, Filter(record, kReceiver), graph.reassembled) ||
         !Connect(record, graph.reassembled, Filter(record, kDecoder)) ||
         !Connect(record, Filter(record, kDecoder), graph.decoded) ||
@@ -297,6 +299,7 @@ bool MeasureSize(const vqx::PictureSizeRow& row, int rate, DWORD measureMs, std:
                     send.captured->Count(), send.converted->Count(), send.encoded->Count(),
                     receive.reassembled->Count(), receive.decoded->Count(), matched);
         for (int s = 0; s < kSteps; ++s) std::printf("  %-32s %8.2f ms\n", kStepNames[s], vqx::test::Median(steps[s]));
+        delay_split::PrintDecodeAlone(*receive.reassembled, *receive.decoded, sizes.codedWidth, sizes.codedHeight);
     }
     if (ok && vqx::RunGraph(send.record) == 0) {
         PaintFor(window, kWarmUpMs, log, lastCounter);

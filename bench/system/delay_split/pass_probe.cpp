@@ -48,8 +48,24 @@ HRESULT PassProbe::Transform(IMediaSample* pIn, IMediaSample* pOut) {
     if (index < kMaxPassTimes && m_readCounter) m_times[index].counter = ReadFrameCounter(source, length);
     std::memcpy(target, source, static_cast<size_t>(length));
     pOut->SetActualDataLength(length);
-    if (index < kMaxPassTimes) m_times[index].out = Ticks();
+    if (index < kMaxPassTimes) {
+        const std::size_t bytes = static_cast<std::size_t>(length);
+        m_keptSize[index] = 0;
+        if (bytes <= m_kept.size() - m_keptBytes) {
+            std::memcpy(m_kept.data() + m_keptBytes, source, bytes);
+            m_keptOffset[index] = m_keptBytes;
+            m_keptSize[index] = bytes;
+            m_keptBytes += bytes;
+        }
+        m_times[index].out = Ticks();
+    }
     return S_OK;
+}
+
+std::vector<std::uint8_t> PassProbe::KeptPayload(int i) const {
+    if (i < 0 || i >= m_count || i >= kMaxPassTimes || m_keptSize[i] == 0) return {};
+    const auto begin = m_kept.begin() + static_cast<std::ptrdiff_t>(m_keptOffset[i]);
+    return std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(m_keptSize[i]));
 }
 
 // The frame is bottom-up or top-down: whichever way shows a readable bar code.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "streams.h"
 #include "transform_filter.h"
@@ -29,7 +30,15 @@ public:
     // Samples seen since the last Reset (at most kMaxPassTimes are noted).
     int Count() const { return m_count; }
     const PassTimes& At(int i) const { return m_times[i]; }
-    void Reset() { m_count = 0; }
+    void Reset() {
+        m_count = 0;
+        m_keptBytes = 0;
+    }
+    // Keeps a copy of each sample's bytes while `capacity` bytes in all last from each Reset, to be decoded
+    // again afterwards (called before the graph runs); KeptPayload gives sample i's copy since the last Reset,
+    // empty when it was not kept.
+    void KeepPayloads(std::size_t capacity) { m_kept.assign(capacity, 0); }
+    std::vector<std::uint8_t> KeptPayload(int i) const;
     // The thread that delivered the last sample.
     DWORD Thread() const { return m_thread; }
 
@@ -49,6 +58,10 @@ private:
     volatile int m_count = 0;
     volatile DWORD m_thread = 0;
     PassTimes m_times[kMaxPassTimes];
+    std::vector<std::uint8_t> m_kept;
+    std::size_t m_keptBytes = 0;
+    std::size_t m_keptOffset[kMaxPassTimes] = {};
+    std::size_t m_keptSize[kMaxPassTimes] = {};
 };
 
 inline std::int64_t Ticks() {

@@ -4,6 +4,7 @@
 // the show station's (dispatch and sleep). vqx_frame_count counts what the screen shows meanwhile.
 //   vqx_frame_steps --resolution=R --width=W --height=H --loop=player|station --seconds=N [--group=G]
 //   prints: steps received=N decoded=N counters=N handed=N drawn=N seconds=S
+//   and the decoding step beside the same frames decoded alone (decode_alone.h)
 // received: samples out of the receive filter; decoded: pictures out of the decoder (counters: how many
 // distinct test-picture counters they carry); handed: pictures given to the renderer; drawn: those it took.
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "context.h"
+#include "decode_alone.h"
 #include "core/picture_sizes.h"
 #include "message_loop.h"
 #include "pass_probe.h"
@@ -126,6 +128,7 @@ int RunShow(const e2e::Options& options) {
     CountingProbe* decoded = AddProbe(record, true, sizes, L"probe decoded");
     if (!received || !decoded || !Splice(record, receiver, received, decoder) || !Splice(record, decoder, decoded, renderer))
         return std::fprintf(stderr, "the probes could not be spliced in\n"), 1;
+    received->KeepPayloads(delay_split::kKeptCodedBytes);
     vqxDrawAreaResize(handle, 0, 0, width, height);
     if (vqx::RunGraph(record) != 0) return std::fprintf(stderr, "the graph did not run again\n"), 1;
     record->videoWindow->put_WindowState(SW_SHOW);
@@ -143,6 +146,7 @@ int RunShow(const e2e::Options& options) {
     const int drawn = decoded->Taken();
     std::printf("steps received=%d decoded=%d counters=%d handed=%d drawn=%d seconds=%.2f\n", receivedCount,
                 decodedCount, counters, decoded->Count(), drawn, spent / 1000.0);
+    delay_split::PrintDecodeAlone(*received, *decoded, sizes.codedWidth, sizes.codedHeight);
     std::fflush(stdout);
     vqxClose(&handle);
     received->Release();
