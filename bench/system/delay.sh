@@ -13,7 +13,9 @@
 # then the delay from painting to showing at each picture size split into those steps on the real
 # filters of one station, with the sender's CPU time per frame and its split between the streaming thread
 # (capture, conversion, encoding, sending one after the other) and the other threads (vqx_delay_split, Wine),
-# and, where the soak ran (bench/system/soak.sh), the delay from painting to showing that the players
+# with the decoding step beside the same coded frames decoded alone; then vqxRender's own CPU time per sent
+# frame split by step and thread while it captures another program's window (bench/system/sender-split.sh,
+# perf), and, where the soak ran (bench/system/soak.sh), the delay from painting to showing that the players
 # measured end to end (build/soak/SIZE/probe-b.txt).
 #   bash bench/system/delay.sh [--seconds=N] [--rate=FRAMES_PER_SECOND]   (options go to vqx_delay_split)
 set -euo pipefail
@@ -39,6 +41,9 @@ if [ -f build/win/CMakeCache.txt ]; then
     echo "== painting to showing, step by step on the real filters (Wine, station S, 127.0.0.1)"
     bash scripts/wine-tests.sh build/win --run bash -c '"$VQX_WINE" "$@" 2>/dev/null' run-bench \
         "$root/build/win/bench/system/vqx_delay_split.exe" "$@"
+fi
+if [ -f build/win/CMakeCache.txt ] && command -v perf >/dev/null; then
+    bash bench/system/sender-split.sh
 fi
 echo "== painting to showing, end to end (soak samples)"
 for dir in build/soak/*/; do

@@ -5,7 +5,8 @@
 # from a configuration file, capturing that window and sending it to group 0. After a warm-up, perf samples
 # every thread of the vqxRender process, user and kernel time, with the user stack to unwind the system
 # libraries; the dialog's title gives the rate sent meanwhile. Leaves in OUT_DIR the samples (perf.data),
-# where Wine put each module (modules.txt: name, base, size) and the rate (rate.txt).
+# where Wine put each module (modules.txt: name, base, size), the rate (rate.txt) and the process's CPU time
+# from /proc over the same time (proc-cpu.txt: ticks, ticks a second).
 set -euo pipefail
 build=$1 seconds=$2 size=$3 fps=$4 out=$5
 width=${size%x*} height=${size#*x}
@@ -43,8 +44,11 @@ pids+=($!)
 for _ in $(seq 300); do grep -q '\[fps\]' "$work/probe.txt" 2>/dev/null && break; sleep 0.1; done
 sleep 8
 from=$(grep -c '^sender' "$work/probe.txt" || true)
+cpu() { awk '{ print $14 + $15 }' "/proc/$sender/stat"; }
+before=$(cpu)
 perf record -q -e cpu-clock -F 1000 --call-graph=dwarf,16384 -p "$sender" -o "$out/perf.data" -- sleep "$seconds" \
     2> "$work/perf.err" || { cat "$work/perf.err" >&2; exit 1; }
+echo "$(( $(cpu) - before )) $(getconf CLK_TCK)" > "$out/proc-cpu.txt"
 tail -n +$((from + 1)) "$work/probe.txt" | sed -n 's/^sender .*(\([0-9.]*\)\[fps\]).*/\1/p' |
     awk '{ s += $1; n++ } END { printf "%.2f\n", n ? s / n : 0 }' > "$out/rate.txt"
 echo "$seconds" > "$out/seconds.txt"

@@ -22,4 +22,7 @@ for case in "${cases[@]}"; do
     perf script -i "$out/perf.data" -F tid,ip,sym,dso --no-inline 2>/dev/null |
         awk -v modules="$out/modules.txt" -v pid="$(cat "$out/pid.txt")" -v seconds="$(cat "$out/seconds.txt")" \
             -v rate="$(cat "$out/rate.txt")" -v hz=1000 -f "$root/bench/system/sender-split.awk"
+    read -r ticks per_second < "$out/proc-cpu.txt"
+    awk -v t="$ticks" -v hz="$per_second" -v s="$(cat "$out/seconds.txt")" -v r="$(cat "$out/rate.txt")" \
+        'BEGIN { if (s * r > 0) printf "  the same time from /proc: %.2f ms of CPU per sent frame\n", 1000 * t / hz / (s * r) }'
 done
