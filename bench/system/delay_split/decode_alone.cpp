@@ -79,13 +79,15 @@ bool DecodeAlone(const std::vector<std::vector<std::uint8_t>>& frames, int width
 }  // namespace
 
 void PrintDecodeAlone(const PassProbe& coded, const PassProbe& decoded, int codedWidth, int codedHeight) {
+    // Empty samples (a fill that timed out) reach the decoder too; it passes them by, and so does this.
     std::vector<std::vector<std::uint8_t>> frames;
     std::size_t bytes = 0;
-    for (int i = 0; i < coded.Count(); ++i) {
+    int empty = 0;
+    for (int i = 0; i < coded.Count() && coded.WasKept(i); ++i) {
         std::vector<std::uint8_t> frame = coded.KeptPayload(i);
         if (frame.empty()) {
-            if (frames.empty()) continue;
-            break;
+            ++empty;
+            continue;
         }
         if (!frames.empty() || IsIntraVop(frame)) {
             bytes += frame.size();
@@ -103,10 +105,10 @@ void PrintDecodeAlone(const PassProbe& coded, const PassProbe& decoded, int code
     }
     const double inGraph = vqx::test::Median(DecodingMs(coded, decoded));
     const double direct = vqx::test::Median(alone.direct);
-    std::printf("  decoding in the graph %.2f ms; the same %zu frames (%.0f kB each) alone: libavcodec + libswscale"
-                " %.2f ms, kit %.2f ms; the graph at %.2fx the libraries\n",
+    std::printf("  decoding in the graph %.2f ms; the same %zu frames (%.0f kB each; %d empty samples beside) alone:"
+                " libavcodec + libswscale %.2f ms, kit %.2f ms; the graph at %.2fx the libraries\n",
                 inGraph, frames.size(), static_cast<double>(bytes) / static_cast<double>(frames.size()) / 1024.0,
-                direct, vqx::test::Median(alone.kit), direct > 0 ? inGraph / direct : 0.0);
+                empty, direct, vqx::test::Median(alone.kit), direct > 0 ? inGraph / direct : 0.0);
 }
 
 }  // namespace delay_split

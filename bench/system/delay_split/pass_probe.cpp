@@ -51,7 +51,8 @@ HRESULT PassProbe::Transform(IMediaSample* pIn, IMediaSample* pOut) {
     if (index < kMaxPassTimes) {
         const std::size_t bytes = static_cast<std::size_t>(length);
         m_keptSize[index] = 0;
-        if (bytes <= m_kept.size() - m_keptBytes) {
+        m_keptTaken[index] = !m_kept.empty() && bytes <= m_kept.size() - m_keptBytes;
+        if (m_keptTaken[index]) {
             std::memcpy(m_kept.data() + m_keptBytes, source, bytes);
             m_keptOffset[index] = m_keptBytes;
             m_keptSize[index] = bytes;
@@ -63,7 +64,7 @@ HRESULT PassProbe::Transform(IMediaSample* pIn, IMediaSample* pOut) {
 }
 
 std::vector<std::uint8_t> PassProbe::KeptPayload(int i) const {
-    if (i < 0 || i >= m_count || i >= kMaxPassTimes || m_keptSize[i] == 0) return {};
+    if (!WasKept(i)) return {};
     const auto begin = m_kept.begin() + static_cast<std::ptrdiff_t>(m_keptOffset[i]);
     return std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(m_keptSize[i]));
 }

@@ -35,9 +35,10 @@ public:
         m_keptBytes = 0;
     }
     // Keeps a copy of each sample's bytes while `capacity` bytes in all last from each Reset, to be decoded
-    // again afterwards (called before the graph runs); KeptPayload gives sample i's copy since the last Reset,
-    // empty when it was not kept.
+    // again afterwards (called before the graph runs). WasKept: whether sample i since the last Reset was;
+    // KeptPayload gives its copy.
     void KeepPayloads(std::size_t capacity) { m_kept.assign(capacity, 0); }
+    bool WasKept(int i) const { return i >= 0 && i < m_count && i < kMaxPassTimes && m_keptTaken[i]; }
     std::vector<std::uint8_t> KeptPayload(int i) const;
     // The thread that delivered the last sample.
     DWORD Thread() const { return m_thread; }
@@ -62,6 +63,7 @@ private:
     std::size_t m_keptBytes = 0;
     std::size_t m_keptOffset[kMaxPassTimes] = {};
     std::size_t m_keptSize[kMaxPassTimes] = {};
+    bool m_keptTaken[kMaxPassTimes] = {};
 };
 
 inline std::int64_t Ticks() {
