@@ -5,7 +5,7 @@
 # A sample counts for the first module in its chain that is not the kernel or the C library (those run on
 # behalf of their caller). Where that is Wine's own Unix side, the chain tells what for: socket I/O and the
 # UDP stack are sending; waking and waiting on another thread, and requests to the Wine server, are rows of
-# their own (the platform's cost of the threads and of the window, DC and socket state behind each call).
+# their own (Wine's cost: perf's unwinding ends in Wine's Unix side, before the caller that asked).
 function hex(text,    i, n) {
     n = 0
     text = tolower(text)
