@@ -8,6 +8,7 @@
 #include "core/encoder_timing.h"
 #include "kit/base/aligned_buffer.h"
 #include "kit/base/cpu_variant.h"
+#include "output_reconnect.h"
 #include "vqxCodec.h"
 
 namespace vqx::codec {
@@ -82,18 +83,7 @@ HRESULT CvqxEncoder::CheckTransform(const CMediaType* mtIn, const CMediaType* mt
     }
     if (AcceptNewInputSize(mtIn) != S_OK) return VFW_E_TYPE_NOT_ACCEPTED;
     if (CheckingOutput()) return S_OK;
-    return ReconnectOutput(mtIn);
-}
-
-HRESULT CvqxEncoder::ReconnectOutput(const CMediaType* type) {
-    IPin* downstream = m_pOutput->GetConnected();
-    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
-    const CMediaType connected = m_pOutput->CurrentMediaType();
-    if (FAILED(m_pOutput->SetMediaType(type))) return VFW_E_TYPE_NOT_ACCEPTED;
-    if (SUCCEEDED(ReconnectPin(downstream, nullptr))) return S_OK;
-    // Refused: an output still connected keeps the type of its connection.
-    if (m_pOutput->IsConnected()) m_pOutput->SetMediaType(&connected);
-    return VFW_E_TYPE_NOT_ACCEPTED;
+    return vqx::ReconnectOutput(*this, *m_pOutput, mtIn);
 }
 
 HRESULT CvqxEncoder::CompleteConnect(PIN_DIRECTION direction, IPin*) {
@@ -102,7 +92,7 @@ HRESULT CvqxEncoder::CompleteConnect(PIN_DIRECTION direction, IPin*) {
     ConfigureEncoder();
     if (direction == PINDIR_INPUT && m_reconnectOutput) {
         m_reconnectOutput = false;
-        if (m_pOutput->IsConnected()) return ReconnectOutput(&m_pInput->CurrentMediaType());
+        if (m_pOutput->IsConnected()) return vqx::ReconnectOutput(*this, *m_pOutput, &m_pInput->CurrentMediaType());
     }
     return S_OK;
 }

@@ -33,9 +33,6 @@ private:
     explicit CvqxEncoder(LPUNKNOWN pUnk);
 
     void ConfigureEncoder();
-    // The output pin takes `type` and the graph reconnects the pin connected to it; VFW_E_TYPE_NOT_ACCEPTED
-    // when that fails.
-    HRESULT ReconnectOutput(const CMediaType* type);
     // The scratch buffer for one coded frame, grown to at least bytes; false when memory runs out.
     bool ReserveCodedBuffer(LONG bytes);
 

@@ -7,6 +7,7 @@
 #include "kit/base/cpu_variant.h"
 #include "kit/pixel/bgr_layout.h"
 #include "media_subtypes.h"
+#include "output_reconnect.h"
 
 namespace {
 
@@ -99,19 +100,7 @@ HRESULT CvqxColorConv::CheckTransform(const CMediaType* mtIn, const CMediaType* 
     // Asked while the input connects with the type, the output can follow only once the input holds it
     // (CompleteConnect).
     if (!m_pInput->IsConnected()) return S_OK;
-    return ReconnectOutput(mtIn);
-}
-
-HRESULT CvqxColorConv::ReconnectOutput(const CMediaType* type) {
-    IPin* downstream = m_pOutput->GetConnected();
-    if (!downstream) return VFW_E_TYPE_NOT_ACCEPTED;
-    // The output takes the type first; the reconnection negotiates from there.
-    const CMediaType connected = m_pOutput->CurrentMediaType();
-    if (FAILED(m_pOutput->SetMediaType(type))) return VFW_E_TYPE_NOT_ACCEPTED;
-    if (SUCCEEDED(ReconnectPin(downstream, nullptr))) return S_OK;
-    // Refused: an output still connected keeps the type of its connection.
-    if (m_pOutput->IsConnected()) m_pOutput->SetMediaType(&connected);
-    return VFW_E_TYPE_NOT_ACCEPTED;
+    return vqx::ReconnectOutput(*this, *m_pOutput, mtIn);
 }
 
 HRESULT CvqxColorConv::DecideBufferSize(IMemAllocator* pAllocator, ALLOCATOR_PROPERTIES* pprop) {
@@ -144,7 +133,7 @@ HRESULT CvqxColorConv::CompleteConnect(PIN_DIRECTION direction, IPin*) {
     if (direction == PINDIR_INPUT && m_pOutput && m_pOutput->IsConnected()) {
         const BITMAPINFOHEADER* in = VideoInfoBitmap(&input);
         const BITMAPINFOHEADER* out = VideoInfoBitmap(&m_pOutput->CurrentMediaType());
-        if (!in || !out || !IsFlippedCopy(in, out)) return ReconnectOutput(&input);
+        if (!in || !out || !IsFlippedCopy(in, out)) return vqx::ReconnectOutput(*this, *m_pOutput, &input);
     }
     return S_OK;
 }

@@ -30,9 +30,6 @@ public:
 private:
     explicit CvqxColorConv(LPUNKNOWN pUnk);
 
-    // The output pin takes `type` and the graph reconnects the pin connected to it; VFW_E_TYPE_NOT_ACCEPTED
-    // when that fails.
-    HRESULT ReconnectOutput(const CMediaType* type);
     // Runs the conversion that the connection types choose; false when none ran.
     bool Convert(BYTE* in, long inBytes, BYTE* out, long outBytes);
 
