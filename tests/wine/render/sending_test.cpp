@@ -43,6 +43,15 @@ void ExpectPrompt(SenderSession& sender) {
     sender.Dismiss(box);
 }
 
+// Starts a full-screen stream and stops it while vqxClose raises: the reboot box, dismissed.
+void StartAndStopThroughARaisingClose(SenderSession& sender) {
+    sender.Click(1002);
+    sender.Click(1018);
+    ASSERT_FALSE(sender.Enabled(1018));
+    sender.Click(1019);
+    ExpectBox(sender, 330, false);
+}
+
 bool Contains(const Calls& calls, const std::string& line) {
     for (const std::string& call : calls)
         if (call == line)
@@ -276,11 +285,7 @@ TEST(SendingTest, NoContextGivesTheFixedBoxAndTheNextStartTriesAgain) {
 TEST(SendingTest, AnExceptionFromCloseShowsTheRebootBoxAndStopCompletes) {
     SenderSession sender(Recorder({{L"VQX_RECORDER_CLOSE_THROWS", L"1"}}));
     ASSERT_TRUE(sender.Started());
-    sender.Click(1002);
-    sender.Click(1018);
-    ASSERT_FALSE(sender.Enabled(1018));
-    sender.Click(1019);
-    ExpectBox(sender, 330, false);
+    ASSERT_NO_FATAL_FAILURE(StartAndStopThroughARaisingClose(sender));
     EXPECT_TRUE(sender.NoBox());
     EXPECT_TRUE(sender.Enabled(1018));
     EXPECT_FALSE(sender.Enabled(1019));
@@ -290,11 +295,7 @@ TEST(SendingTest, AnExceptionFromCloseShowsTheRebootBoxAndStopCompletes) {
 TEST(SendingTest, ACloseThatRaisesBeforeClearingTheHandleLetsTheNextStartOpenANewContext) {
     SenderSession sender(Recorder({{L"VQX_RECORDER_CLOSE_THROWS", L"2"}}));
     ASSERT_TRUE(sender.Started());
-    sender.Click(1002);
-    sender.Click(1018);
-    ASSERT_FALSE(sender.Enabled(1018));
-    sender.Click(1019);
-    ExpectBox(sender, 330, false);
+    ASSERT_NO_FATAL_FAILURE(StartAndStopThroughARaisingClose(sender));
     sender.Click(1018);
     ShownBox box;
     if (sender.WaitForBox(box, 500)) {

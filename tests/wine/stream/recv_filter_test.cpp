@@ -64,6 +64,16 @@ protected:
         return copy;
     }
 
+    // The pin's type enumeration offers `type` first.
+    void ExpectOffered(const CMediaType& type) {
+        ComPtr<IEnumMediaTypes> types;
+        ASSERT_EQ(pin->EnumMediaTypes(types.Out()), S_OK);
+        AM_MEDIA_TYPE* offered = nullptr;
+        ASSERT_EQ(types->Next(1, &offered, nullptr), S_OK);
+        EXPECT_TRUE(CMediaType(*offered) == type);
+        DeleteMediaType(offered);
+    }
+
     ComPtr<IBaseFilter> filter;
     ComPtr<IPin> pin;
     ComPtr<IKsPropertySet> properties;
@@ -137,12 +147,7 @@ TEST_F(RecvFilterTest, OffersTheTypeOfEachDataType) {
         EXPECT_EQ(info->AvgTimePerFrame, 200000);
         EXPECT_EQ(type.GetSampleSize(), c.sizeImage);
         // The enumeration offers the same type.
-        ComPtr<IEnumMediaTypes> types;
-        ASSERT_EQ(pin->EnumMediaTypes(types.Out()), S_OK);
-        AM_MEDIA_TYPE* offered = nullptr;
-        ASSERT_EQ(types->Next(1, &offered, nullptr), S_OK);
-        EXPECT_TRUE(CMediaType(*offered) == type);
-        DeleteMediaType(offered);
+        ASSERT_NO_FATAL_FAILURE(ExpectOffered(type));
     }
 }
 
@@ -193,12 +198,7 @@ TEST_F(RecvFilterTest, AFrameRateOfZeroIsTakenWithTheRestOfTheRecordAndGivesNoFr
         EXPECT_EQ(info->AvgTimePerFrame, 0);
         EXPECT_EQ(info->bmiHeader.biWidth, 640);
         EXPECT_EQ(info->bmiHeader.biHeight, -480);
-        ComPtr<IEnumMediaTypes> types;
-        ASSERT_EQ(pin->EnumMediaTypes(types.Out()), S_OK);
-        AM_MEDIA_TYPE* offered = nullptr;
-        ASSERT_EQ(types->Next(1, &offered, nullptr), S_OK);
-        EXPECT_TRUE(CMediaType(*offered) == type);
-        DeleteMediaType(offered);
+        ASSERT_NO_FATAL_FAILURE(ExpectOffered(type));
         AM_MEDIA_TYPE* capsType = nullptr;
         VIDEO_STREAM_CONFIG_CAPS caps;
         ASSERT_EQ(config->GetStreamCaps(0, &capsType, reinterpret_cast<BYTE*>(&caps)), S_OK);
