@@ -27,11 +27,12 @@
 #include "vqxColorConv.h"
 #include "vqxDataFilters.h"
 
+using delay_split::AddProbe;
 using delay_split::PassProbe;
 using delay_split::PassTimes;
+using delay_split::ThreadCpu;
 using delay_split::Ticks;
 using delay_split::TicksToMs;
-using delay_split::ThreadCpu;
 
 namespace {
 
@@ -80,17 +81,6 @@ void PaintFor(HWND window, DWORD ms, PaintLog& log, std::uint32_t& lastCounter) 
     }
 }
 
-PassProbe* AddProbe(vqx::GraphRecord* record, bool readCounter, const vqx::PictureSizes& sizes,
-                    const wchar_t* name) {
-    auto* probe = new PassProbe(readCounter, sizes.codedWidth, sizes.codedHeight);
-    probe->AddRef();
-    if (FAILED(record->graphBuilder->AddFilter(probe, name))) {
-        probe->Release();
-        return nullptr;
-    }
-    return probe;
-}
-
 bool Connect(vqx::GraphRecord* record, IBaseFilter* upstream, IBaseFilter* downstream) {
     IPin* out = vqx::FindPinByDirection(upstream, PINDIR_OUTPUT);
     IPin* in = vqx::FindPinByDirection(downstream, PINDIR_INPUT);
@@ -135,9 +125,9 @@ bool BuildSendGraph(HWND source, const vqx::PictureSizes& sizes, int rate, std::
         vqx::SetFilterProperty(kEncoder, vqxEncoderPropSet, &bitRate, sizeof bitRate, record) != 0 ||
         vqx::SetFilterProperty(kSender, vqxDataSendPropSet, &send, sizeof send, record) != 0)
         return false;
-    graph.captured = AddProbe(record, true, sizes, L"probe captured");
-    graph.converted = AddProbe(record, false, sizes, L"probe converted");
-    graph.encoded = AddProbe(record, false, sizes, L"probe encoded");
+    graph.captured = AddProbe<PassProbe>(record->graphBuilder, true, sizes, L"probe captured");
+    graph.converted = AddProbe<PassProbe>(record->graphBuilder, false, sizes, L"probe converted");
+    graph.encoded = AddProbe<PassProbe>(record->graphBuilder, false, sizes, L"probe encoded");
     return graph.captured && graph.converted && graph.encoded &&
            Connect(record, Filter(record, kCapture), graph.captured) &&
            Connect(record, graph.captured, Filter(record, kConverter)) &&
@@ -164,8 +154,8 @@ bool BuildReceiveGraph(const vqx::PictureSizes& sizes, std::uint16_t port, Recei
     if (!record || !vqx::AddReceiveFilters(record, &renderer) ||
         !vqx::ConfigureReceiveFilter(record, kLoopback, port, false, coded))
         return false;
-    graph.reassembled = AddProbe(record, false, sizes, L"probe reassembled");
-    graph.decoded = AddProbe(record, true, sizes, L"probe decoded");
+    graph.reassembled = AddProbe<PassProbe>(record->graphBuilder, false, sizes, L"probe reassembled");
+    graph.decoded = AddProbe<PassProbe>(record->graphBuilder, true, sizes, L"probe decoded");
     if (graph.reassembled) graph.reassembled->KeepPayloads(delay_split::kKeptCodedBytes);
     if (!graph.reassembled || !graph.decoded || !Connect(record, Filter(record, kReceiver), graph.reassembled) ||
         !Connect(record, graph.reassembled, Filter(record, kDecoder)) ||

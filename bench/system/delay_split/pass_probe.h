@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/picture_sizes.h"
 #include "streams.h"
 #include "transform_filter.h"
 
@@ -65,6 +66,19 @@ private:
     std::size_t m_keptSize[kMaxPassTimes] = {};
     bool m_keptTaken[kMaxPassTimes] = {};
 };
+
+// A new probe of type Probe (PassProbe or one made from it) added to `graph` under `name`, its one reference
+// the caller's; nullptr when the graph refused it.
+template <typename Probe>
+Probe* AddProbe(IFilterGraph* graph, bool readCounter, const vqx::PictureSizes& sizes, const wchar_t* name) {
+    auto* probe = new Probe(readCounter, sizes.codedWidth, sizes.codedHeight);
+    probe->AddRef();
+    if (FAILED(graph->AddFilter(probe, name))) {
+        probe->Release();
+        return nullptr;
+    }
+    return probe;
+}
 
 inline std::int64_t Ticks() {
     LARGE_INTEGER now;

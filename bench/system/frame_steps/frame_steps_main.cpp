@@ -21,6 +21,7 @@
 #include "stations.h"
 #include "vqxFuncLib.h"
 
+using delay_split::AddProbe;
 using delay_split::PassProbe;
 
 namespace {
@@ -58,16 +59,6 @@ public:
 private:
     volatile int m_taken = 0;
 };
-
-CountingProbe* AddProbe(vqx::GraphRecord* record, bool readCounter, const vqx::PictureSizes& sizes, const wchar_t* name) {
-    auto* probe = new CountingProbe(readCounter, sizes.codedWidth, sizes.codedHeight);
-    probe->AddRef();
-    if (FAILED(record->graphBuilder->AddFilter(probe, name))) {
-        probe->Release();
-        return nullptr;
-    }
-    return probe;
-}
 
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER) {
@@ -124,8 +115,8 @@ int RunShow(const e2e::Options& options) {
     IBaseFilter* decoder = vqx::FindEntry(record, L"vqxDecoder", false)->filter;
     IBaseFilter* renderer = vqx::FindEntry(record, L"Video Render", false)->filter;
     record->mediaControl->Stop();
-    CountingProbe* received = AddProbe(record, false, sizes, L"probe received");
-    CountingProbe* decoded = AddProbe(record, true, sizes, L"probe decoded");
+    CountingProbe* received = AddProbe<CountingProbe>(record->graphBuilder, false, sizes, L"probe received");
+    CountingProbe* decoded = AddProbe<CountingProbe>(record->graphBuilder, true, sizes, L"probe decoded");
     if (!received || !decoded || !Splice(record, receiver, received, decoder) || !Splice(record, decoder, decoded, renderer))
         return std::fprintf(stderr, "the probes could not be spliced in\n"), 1;
     received->KeepPayloads(delay_split::kKeptCodedBytes);
